@@ -1,0 +1,38 @@
+// Idle and busy tick cost, for the "cheap when idle" target. Run: build/bin/bench_tick
+#include "editions/catalogue.h"
+#include "link/linkengine.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+struct NullFeedback final : stand::LinkFeedback
+{
+    void ShowStatus(const QString &) override {}
+    void ShowMessage(const QString &) override {}
+};
+}
+
+int main()
+{
+    stand::Catalogue catalogue(stand::Language::English);
+    NullFeedback feedback;
+    stand::LinkEngine engine(catalogue, feedback);
+    constexpr int kTicks = 10'000'000;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kTicks; ++i)
+        engine.tick();
+    const auto idle = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / kTicks;
+
+    const QByteArray reply = QByteArray::fromHex("5A0005A5");
+    const auto t1 = std::chrono::steady_clock::now();
+    constexpr int kReplies = 1'000'000;
+    for (int i = 0; i < kReplies; ++i) {
+        engine.onReceived(reply);
+        engine.tick();
+        engine.tick();
+    }
+    const auto decode = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t1).count() / kReplies;
+    std::printf("idle tick: %.1f ns, receive + decode of a status reply: %.1f ns (budget: 20 ms a tick)\n", idle, decode);
+    return 0;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "editions/edition.h"
+
+#include <QString>
+
+namespace stand {
+
+// Every text the user sees, in both languages. Names say where a text is shown; where the
+// English editions tell apart what Chinese says once, there are two names.
+enum class Text {
+    // main window
+    Welcome,
+    PortMenu,
+    SetupMenu,
+    ProjectorCodeEntry,
+    Rs232CodeEntry,
+    VisualizerCodeEntry,
+    AudioSetupEntry,
+    BackupEntry,
+    HelpMenu,
+    HelpContentsEntry,
+    AboutEntry,
+    AboutCaption,
+    AboutCredit,
+    // link
+    PortFailurePrefix,
+    PortFailureSuffix,
+    NotConnectedMessage,
+    NotConnectedStatus,
+    CommSuccessStatusReply,   // after a 5A reply
+    CommSuccess,              // after the other families
+    Connected,
+    ReceivedDataWrong,
+    IrLearningPrompt,
+    // audio window
+    AudioCaption,
+    AudioFactoryReset,
+    AudioMuteOn,
+    AudioMuteOff,
+    AudioVolumeUp,
+    AudioVolumeDown,
+    AudioBassUp,
+    AudioBassDown,
+    AudioTrebleUp,
+    AudioTrebleDown,
+    AudioLoudnessUp,
+    AudioLoudnessDown,
+    AudioSave,
+    // panel picture
+    PanelDvdCaption,
+    PanelProjectorCaption,
+    Count
+};
+
+class Catalogue
+{
+public:
+    explicit Catalogue(Language language) : language_(language) {}
+
+    Language language() const { return language_; }
+    QString text(Text id) const;
+    QString operator()(Text id) const { return text(id); }
+
+    // "串口1" .. "串口4" / "Port 1" .. "Port 4"
+    QString portItem(int portNumber) const;
+    // The message when a port cannot be opened.
+    QString portFailure(int portNumber) const;
+    // The legend printed on the key of zone 0..33; empty where the key carries none.
+    QString keyLegend(int zone, PanelLayout layout) const;
+
+private:
+    Language language_;
+};
+
+// A number as the console's texts print it: a non-negative number gets a leading blank
+// where its sign would stand ("Error! Serial port" + " 2").
+QString signedNumberText(int n);
+
+} // namespace stand

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace stand {
+
+struct Edition;
+
+// Builds the program around the main window of one edition and runs it.
+int runConsole(const Edition &edition, int argc, char **argv);
+
+} // namespace stand

@@ -1,0 +1,165 @@
+#include "link/linkengine.h"
+
+#include "editions/catalogue.h"
+#include "link/hex.h"
+#include "link/linklog.h"
+#include "platform/serialport.h"
+
+namespace stand {
+
+LinkEngine::LinkEngine(const Catalogue &catalogue, LinkFeedback &feedback)
+    : catalogue_(catalogue), feedback_(feedback)
+{
+}
+
+bool LinkEngine::SendFrame(const QByteArray &frame)
+{
+    if (!port_ || !port_->isOpen()) {
+        qCDebug(lcLink) << "tx refused, no port:" << qPrintable(hexDump(frame));
+        return false;
+    }
+    const bool ok = port_->write(frame);
+    qCDebug(lcLink) << (ok ? "tx" : "tx failed") << qPrintable(hexDump(frame));
+    return ok;
+}
+
+bool LinkEngine::EnqueueKeyCommand(std::uint8_t code, std::uint8_t pacingTicks, bool noDecode)
+{
+    if (!txQueue.push(TxSlot{code, pacingTicks, noDecode})) {
+        qCWarning(lcLink) << "key queue full, command refused:" << Qt::hex << code;
+        return false;
+    }
+    return true;
+}
+
+void LinkEngine::onReceived(const QByteArray &bytes)
+{
+    const int dropped = rxRing.append(bytes);
+    if (dropped > 0)
+        qCWarning(lcLink) << "receive ring overflow, oldest" << dropped << "bytes dropped";
+    rxSettleTicks = 2;
+}
+
+void LinkEngine::tick()
+{
+    if (inTick_)
+        return;
+    inTick_ = true;
+    runTick();
+    inTick_ = false;
+}
+
+void LinkEngine::runTick()
+{
+    // Sending
+    if (txPacingTicks != 0) {
+        --txPacingTicks;
+    } else if (!txQueue.isEmpty()) {
+        const TxSlot slot = txQueue.front();
+        // A failed write leaves the command at the head; it is tried again next tick and
+        // nothing is decoded meanwhile.
+        if (!SendFrame(frames::keyCommand(slot.code)))
+            return;
+        txPacingTicks = slot.pacingTicks;
+        rec_Not_Decode = slot.noDecode;
+        txQueue.pop();
+    }
+
+    // Settling
+    if (rxSettleTicks < 1)
+        return;
+    if (--rxSettleTicks != 0)
+        return;
+
+    extractReply();
+
+    // Deciding
+    if (rec_Not_Decode) {
+        rec_Not_Decode = false;
+        return;
+    }
+    if (replyLength == 0) {
+        reportMissingAnswer();
+        return;
+    }
+    dispatchReply();
+}
+
+void LinkEngine::extractReply()
+{
+    const int end = rxRing.rxWriteIndex;
+    int n = 0;
+    // Bytes before the first one that can begin a reply are dropped; from there on every
+    // byte belongs to the reply.
+    while (rxRing.rxReadIndex != end) {
+        ReplyBuffer[static_cast<std::size_t>(n)] = rxRing.at(rxRing.rxReadIndex);
+        rxRing.rxReadIndex = (rxRing.rxReadIndex + 1) % RxRing::kSize;
+        n = n != 0 ? n + 1 : CheckCmd(ReplyBuffer[0]);
+    }
+    replyLength = n;
+    if (n > 0)
+        qCDebug(lcLink) << "rx" << qPrintable(hexDump(replyFrame().bytes()));
+    else
+        qCDebug(lcLink) << "rx nothing decodable";
+}
+
+void LinkEngine::reportMissingAnswer()
+{
+    if (replyPending && messagesOpen_ == 0) {
+        ++messagesOpen_;
+        feedback_.ShowMessage(catalogue_(Text::NotConnectedMessage));
+        --messagesOpen_;
+        replyPending = false;
+    } else {
+        feedback_.ShowStatus(catalogue_(Text::NotConnectedStatus));
+    }
+}
+
+void LinkEngine::dispatchReply()
+{
+    const ReplyFrame r = replyFrame();
+    const std::uint8_t family = r[0];
+    switch (family) {
+    case frames::StatusReply:
+        feedback_.ShowStatus(catalogue_(Text::CommSuccessStatusReply));
+        onStatusReply(r);
+        return;
+    case frames::SensitivityReply:
+        break; // no status text for this family
+    case frames::WriteAck:
+    case frames::PowerReply:
+        feedback_.ShowStatus(catalogue_(Text::CommSuccess));
+        replyPending = false;
+        break;
+    default:
+        feedback_.ShowStatus(catalogue_(Text::CommSuccess));
+        break;
+    }
+    if (const ReplyHandler &h = handlers_[family])
+        h(r);
+}
+
+void LinkEngine::onStatusReply(const ReplyFrame &r)
+{
+    if (r.length != 4 || r[3] != frames::KeyStart) {
+        feedback_.ShowStatus(catalogue_(Text::ReceivedDataWrong));
+        return;
+    }
+    const std::uint8_t code = r[2];
+    if (code == frames::kConnectedCode) {
+        feedback_.ShowStatus(catalogue_(Text::Connected));
+    } else if (code == frames::kIrLearningCode) {
+        ++messagesOpen_;
+        feedback_.ShowMessage(catalogue_(Text::IrLearningPrompt));
+        --messagesOpen_;
+    } else if (statusCodeHandler_) {
+        statusCodeHandler_(code);
+    }
+}
+
+void LinkEngine::setHandler(frames::Family family, ReplyHandler handler)
+{
+    handlers_[family] = std::move(handler);
+}
+
+} // namespace stand

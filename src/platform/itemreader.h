@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace stand {
+
+// Reads a text file item by item: an item ends at a comma or at the end of a line, leading and
+// trailing blanks are dropped, and an item in double quotes keeps its commas and blanks.
+// Bytes are decoded with the system's 8-bit encoding.
+class ItemReader
+{
+public:
+    explicit ItemReader(QByteArray data) : data_(std::move(data)) {}
+
+    // Loads a whole file; nullopt when it cannot be opened.
+    static std::optional<ItemReader> fromFile(const QString &path);
+
+    // The next item, or nullopt past the end of the data.
+    std::optional<QString> next();
+
+private:
+    void skipBlanks();
+    void skipSeparator();
+
+    QByteArray data_;
+    qsizetype pos_ = 0;
+};
+
+} // namespace stand

@@ -1,0 +1,324 @@
+#include "windowrig.h"
+
+#include "link/frames.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace stand;
+using namespace stand::test;
+
+namespace {
+
+QByteArray codeFile(int entries)
+{
+    QByteArray b;
+    for (int i = 0; i < entries; ++i)
+        b += QByteArray::number(0x40 + i, 16).toUpper() + " 0" + QByteArray::number(i % 10) + " key " +
+             QByteArray::number(i) + "\r\n";
+    return b;
+}
+
+QList<bool> portChecks(const WindowRig &rig)
+{
+    QList<bool> checks;
+    for (int i = 0; i < 4; ++i)
+        checks << rig.child<QAction>(QStringLiteral("CK_%1").arg(i))->isChecked();
+    return checks;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startUpStopsAtTheFailingStep_data()
+    {
+        QTest::addColumn<QString>("missingFile");
+        QTest::addColumn<QByteArray>("codeTxt");
+        QTest::addColumn<QString>("storedIndex"); // empty: no key stored
+        QTest::addColumn<bool>("completes");
+        QTest::addColumn<bool>("zonesCleared");
+        QTest::addColumn<int>("keysLoaded");       // entries read into the tables
+        QTest::addColumn<int>("openedPort");       // 0: none
+
+        QTest::newRow("all there, nothing stored") << QString() << QByteArray() << QString() << true << true << 40 << 1;
+        QTest::newRow("stored index 2 opens COM3") << QString() << QByteArray() << "2" << true << true << 40 << 3;
+        QTest::newRow("type.txt missing") << "type.txt" << QByteArray() << QString() << false << false << 0 << 0;
+        QTest::newRow("code.txt missing") << "code.txt" << QByteArray() << QString() << false << true << 0 << 0;
+        QTest::newRow("code.txt of 39 entries") << QString() << codeFile(39) << QString() << false << true << 39 << 0;
+        QTest::newRow("entry of 3 characters") << QString() << codeFile(10) + "41 \r\n" + codeFile(29) << QString()
+                                               << false << true << 10 << 0;
+        QTest::newRow("stored index not a number") << QString() << QByteArray() << "x" << false << true << 40 << 0;
+        QTest::newRow("stored index 4") << QString() << QByteArray() << "4" << false << true << 40 << 0;
+        QTest::newRow("stored index -1") << QString() << QByteArray() << "-1" << true << true << 40 << 0;
+    }
+    void startUpStopsAtTheFailingStep()
+    {
+        QFETCH(QString, missingFile);
+        QFETCH(QByteArray, codeTxt);
+        QFETCH(QString, storedIndex);
+        QFETCH(bool, completes);
+        QFETCH(bool, zonesCleared);
+        QFETCH(int, keysLoaded);
+        QFETCH(int, openedPort);
+
+        WindowRig rig(lunderel(), [&](WindowRig &r) {
+            if (!missingFile.isEmpty())
+                r.folder.remove(missingFile);
+            if (missingFile != QStringLiteral("code.txt"))
+                r.folder.write(QStringLiteral("code.txt"), codeTxt.isEmpty() ? codeFile(40) : codeTxt);
+            if (!storedIndex.isEmpty())
+                r.settings.write(QStringLiteral("Settings"), QStringLiteral("combo1.listindex"), storedIndex);
+        });
+        QCOMPARE(rig.startUp(), completes);
+
+        auto *zone0 = rig.child<QLabel>(QStringLiteral("Label1_0"));
+        QCOMPARE(zone0->text().isEmpty(), zonesCleared);
+        QCOMPARE(zone0->autoFillBackground(), !zonesCleared);
+        QCOMPARE(rig.child<QLabel>(QStringLiteral("Label3"))->text() == QStringLiteral("Label3"), missingFile == "type.txt");
+
+        const KeyTables &k = rig.window->keyTables();
+        for (int e = 0; e < KeyTables::kEntries; ++e)
+            QVERIFY2((k.keyCodes[e] != 0) == (e < keysLoaded), qPrintable(QString::number(e)));
+
+        QCOMPARE(rig.port.openPort, openedPort);
+        QCOMPARE(rig.port.written, openedPort ? QList<QByteArray>{frames::portProbe()} : QList<QByteArray>{});
+        QVERIFY(rig.desktop.messages.isEmpty());
+        QCOMPARE(rig.window->statusText(), QString::fromUtf8("欢迎使用"));
+        if (openedPort) {
+            QCOMPARE(rig.window->link().rxSettleTicks, 20);
+            QCOMPARE(portChecks(rig).indexOf(true), openedPort - 1);
+        } else {
+            QVERIFY(!portChecks(rig).contains(true));
+        }
+    }
+
+    void storedPortThatDoesNotExist()
+    {
+        WindowRig rig(quessa(), [](WindowRig &r) {
+            r.settings.write(QStringLiteral("Settings"), QStringLiteral("combo1.listindex"), QStringLiteral("1"));
+            r.port.existing = {1};
+        });
+        QVERIFY(rig.startUp());
+        QCOMPARE(rig.desktop.messages.size(), 1);
+        QCOMPARE(rig.desktop.messages[0].caption, QStringLiteral("Quessa"));
+        QCOMPARE(rig.desktop.messages[0].text,
+                 QStringLiteral("Error! Serial port 2 does not exist, or being used by other programme"));
+        QVERIFY(!rig.port.isOpen());
+        QVERIFY(!portChecks(rig).contains(true));
+        QVERIFY(rig.port.written.isEmpty());
+    }
+
+    void choosingPorts()
+    {
+        WindowRig rig(lunderel(), [](WindowRig &r) { r.port.existing = {1, 2, 3}; });
+        QVERIFY(rig.startUp());
+        QCOMPARE(rig.port.openPort, 1);
+
+        // The port in use: closed, reopened and probed again.
+        rig.window->link().rxSettleTicks = 0;
+        rig.child<QAction>(QStringLiteral("CK_0"))->trigger();
+        QCOMPARE(rig.port.openAttempts, (QList<int>{1, 1}));
+        QCOMPARE(rig.port.written, (QList<QByteArray>{frames::portProbe(), frames::portProbe()}));
+        QCOMPARE(rig.window->link().rxSettleTicks, 20);
+        QCOMPARE(portChecks(rig), (QList<bool>{true, false, false, false}));
+
+        rig.child<QAction>(QStringLiteral("CK_2"))->trigger();
+        QCOMPARE(rig.port.openPort, 3);
+        QCOMPARE(portChecks(rig), (QList<bool>{false, false, true, false}));
+
+        // A port that does not exist: the message, and no check mark at all.
+        rig.child<QAction>(QStringLiteral("CK_3"))->trigger();
+        QCOMPARE(rig.desktop.messageTexts(), QStringList{QString::fromUtf8("运行失败，串口 4不存在或被其他程序占用")});
+        QCOMPARE(portChecks(rig), (QList<bool>{false, false, false, false}));
+        QVERIFY(!rig.port.isOpen());
+        QCOMPARE(rig.port.written.size(), 3);
+    }
+
+    void connectionReplyShowsConnected()
+    {
+        WindowRig rig(lunderel());
+        QVERIFY(rig.startUp());
+        rig.port.deliver(bytes("5A00FFA5"));
+        rig.ticks(2);
+        QCOMPARE(rig.window->statusText(), QString::fromUtf8("系统连接成功"));
+    }
+
+    void unansweredProbeShowsNotConnected()
+    {
+        WindowRig rig(quessa());
+        QVERIFY(rig.startUp());
+        rig.ticks(20);
+        QCOMPARE(rig.window->statusText(), QStringLiteral("System Is Disconnected"));
+        QVERIFY(rig.desktop.messages.isEmpty());
+    }
+
+    void unpluggedPortIsClosedAndUnchecked()
+    {
+        WindowRig rig(lunderel());
+        QVERIFY(rig.startUp());
+        rig.port.unplug();
+        QVERIFY(!portChecks(rig).contains(true));
+        QCOMPARE(rig.window->statusText(), QString::fromUtf8("系统未连接，请检查连接线并确认设备处于正常开机状态"));
+        // Picking the port again reopens it.
+        rig.child<QAction>(QStringLiteral("CK_0"))->trigger();
+        QCOMPARE(rig.port.openPort, 1);
+        QCOMPARE(portChecks(rig).indexOf(true), 0);
+    }
+
+    void exitStoresThePortAndExpand_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("COM2") << 1 << "1";
+        QTest::newRow("failed COM4 keeps its index") << 3 << "3";
+    }
+    void exitStoresThePortAndExpand()
+    {
+        QFETCH(int, chosen);
+        QFETCH(QString, stored);
+        WindowRig rig(brenvik(), [](WindowRig &r) { r.port.existing = {1, 2}; });
+        QVERIFY(rig.startUp());
+        rig.window->choosePort(chosen);
+        rig.window->close();
+        const SettingsStore reread(QStringLiteral("Brenvik"));
+        QCOMPARE(reread.read(QStringLiteral("Settings"), QStringLiteral("combo1.listindex"), QString()), stored);
+        QCOMPARE(reread.read(QStringLiteral("Settings"), QStringLiteral("expand"), QString()), QStringLiteral("False"));
+        QVERIFY(reread.fileName().startsWith(rig.config.path()));
+        QVERIFY(reread.fileName().endsWith(QStringLiteral("Brenvik/Brenvik.conf")));
+    }
+
+    void serviceGesture_data()
+    {
+        QTest::addColumn<QList<int>>("clicks"); // modifiers of each mouse-down on Label2
+        QTest::addColumn<int>("opened");
+        QTest::addColumn<int>("countAfter");
+        const int shift = Qt::ShiftModifier, plain = Qt::NoModifier;
+        const int shiftCtrl = Qt::ShiftModifier | Qt::ControlModifier, shiftAlt = Qt::ShiftModifier | Qt::AltModifier;
+        QTest::newRow("five shift-clicks") << QList<int>{shift, shift, shift, shift, shift} << 1 << 0;
+        QTest::newRow("ten shift-clicks open twice") << QList<int>(10, shift) << 2 << 0;
+        QTest::newRow("plain click resets") << QList<int>{shift, shift, shift, shift, plain, shift, shift, shift, shift}
+                                            << 0 << 4;
+        QTest::newRow("then a fifth") << QList<int>{shift, shift, shift, shift, plain, shift, shift, shift, shift, shift}
+                                      << 1 << 0;
+        QTest::newRow("shift+ctrl resets") << QList<int>{shift, shift, shift, shift, shiftCtrl, shift} << 0 << 1;
+        QTest::newRow("shift+alt resets") << QList<int>{shift, shift, shiftAlt} << 0 << 0;
+    }
+    void serviceGesture()
+    {
+        QFETCH(QList<int>, clicks);
+        QFETCH(int, opened);
+        QFETCH(int, countAfter);
+        WindowRig rig(lunderel());
+        rig.startUp();
+        QVERIFY(rig.show());
+        QSignalSpy spy(rig.window.get(), &MainWindow::serviceWindowRequested);
+        auto *label2 = rig.child(QStringLiteral("Label2"));
+        for (int m : clicks)
+            QTest::mouseClick(rig.window->windowHandle(), Qt::LeftButton, Qt::KeyboardModifiers(m),
+                              rig.windowPos(label2));
+        QCOMPARE(spy.count(), opened);
+        QCOMPARE(rig.window->serviceClickCount(), countAfter);
+    }
+
+    void gestureZoneIsOutOfReachInTheLargeLayout()
+    {
+        WindowRig rig(tolmari());
+        rig.startUp();
+        QVERIFY(rig.show());
+        auto *label2 = rig.child(QStringLiteral("Label2"));
+        QVERIFY(!label2->isVisibleTo(rig.window.get()));
+        QSignalSpy spy(rig.window.get(), &MainWindow::serviceWindowRequested);
+        // Where the compact picture would have it, the large picture has something else.
+        for (int i = 0; i < 5; ++i)
+            QTest::mouseClick(rig.window->windowHandle(), Qt::LeftButton, Qt::ShiftModifier,
+                              rig.windowPos(rig.child(QStringLiteral("Picture2")), QPoint(174, 92)));
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(rig.window->serviceClickCount(), 0);
+    }
+
+    void menusOfEachEdition_data()
+    {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<QStringList>("menus");
+        QTest::addColumn<QString>("portItem");
+        QTest::newRow("Brenvik") << 0 << QStringList{QString::fromUtf8("串口选择")} << QString::fromUtf8("串口1");
+        QTest::newRow("Tolmari") << 1 << QStringList{"Serial Port"} << "Port 1";
+        QTest::newRow("Quessa") << 2 << QStringList{"Serial Port", "Setup", "Help"} << "Port 1";
+        QTest::newRow("Lunderel") << 3
+                                  << QStringList{QString::fromUtf8("串口选择"), QString::fromUtf8("设置"), QString::fromUtf8("帮助")}
+                                  << QString::fromUtf8("串口1");
+    }
+    void menusOfEachEdition()
+    {
+        QFETCH(int, edition);
+        QFETCH(QStringList, menus);
+        QFETCH(QString, portItem);
+        const Edition *editions[] = {&brenvik(), &tolmari(), &quessa(), &lunderel()};
+        WindowRig rig(*editions[edition]);
+        QStringList titles;
+        for (QAction *a : rig.window->menuBar()->actions())
+            titles << a->text();
+        QCOMPARE(titles, menus);
+        QCOMPARE(rig.child<QAction>(QStringLiteral("CK_0"))->text(), portItem);
+        QCOMPARE(rig.window->windowTitle(), editions[edition]->caption);
+        if (menus.size() > 1) {
+            QVERIFY(!rig.child<QAction>(QStringLiteral("AA"))->isVisible());
+            QVERIFY(!rig.child<QAction>(QStringLiteral("AAB"))->isVisible());
+            for (const char *visible : {"AAA", "AB", "AC", "BA", "BB"})
+                QVERIFY(rig.child<QAction>(QLatin1String(visible))->isVisible());
+        } else {
+            QVERIFY(!rig.child<QAction>(QStringLiteral("AB")));
+        }
+    }
+
+    void windowSizeAndBorder_data()
+    {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<bool>("sizable");
+        QTest::newRow("Brenvik") << 0 << QSize(338, 621) << true;
+        QTest::newRow("Tolmari") << 1 << QSize(338, 618) << false;
+        QTest::newRow("Quessa") << 2 << QSize(346, 679) << false;
+        QTest::newRow("Lunderel") << 3 << QSize(347, 680) << true;
+    }
+    void windowSizeAndBorder()
+    {
+        QFETCH(int, edition);
+        QFETCH(QSize, client);
+        QFETCH(bool, sizable);
+        const Edition *editions[] = {&brenvik(), &tolmari(), &quessa(), &lunderel()};
+        WindowRig rig(*editions[edition]);
+        const int menuHeight = rig.window->menuBar()->sizeHint().height();
+        QCOMPARE(rig.window->size(), client + QSize(0, menuHeight));
+        QCOMPARE(rig.window->minimumSize() == rig.window->maximumSize(), !sizable);
+        QVERIFY(!(rig.window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+
+    void helpAndAbout()
+    {
+        WindowRig rig(lunderel());
+        rig.startUp();
+        rig.child<QAction>(QStringLiteral("BA"))->trigger();
+        QCOMPARE(rig.desktop.openedDocuments.size(), 1);
+        QVERIFY(rig.desktop.openedDocuments[0].startsWith(rig.folder.path()));
+        QVERIFY(QFile::exists(rig.desktop.openedDocuments[0]));
+
+        QString credit;
+        rig.desktop.onModal = [&](QDialog *d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("About"));
+            credit = d->findChild<QLabel *>()->text();
+        };
+        rig.child<QAction>(QStringLiteral("BB"))->trigger();
+        QCOMPARE(rig.desktop.openedDialogs, QStringList{QStringLiteral("Form6")});
+        QVERIFY(!credit.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

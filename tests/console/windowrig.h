@@ -1,0 +1,53 @@
+#pragma once
+
+#include "console/mainwindow.h"
+#include "fakes.h"
+#include "platform/settingsstore.h"
+
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+#include <memory>
+
+namespace stand::test {
+
+// A main window over fakes, with the shipped data files, a throw-away settings store and the
+// 20 ms timer stopped: the test ticks by hand.
+struct WindowRig
+{
+    explicit WindowRig(const Edition &e, std::function<void(WindowRig &)> prepare = {})
+        : edition(e), settings(e.appTitle)
+    {
+        folder.copyShipped();
+        if (prepare)
+            prepare(*this);
+        window = std::make_unique<MainWindow>(edition, settings, port, desktop, folder.path());
+        window->findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
+    }
+
+    bool startUp() { return window->startUp(); }
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            window->link().tick();
+    }
+    bool show()
+    {
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get());
+    }
+    template <typename T = QWidget> T *child(const QString &name) const { return window->findChild<T *>(name); }
+    // A point of a widget in the coordinates of the top-level window.
+    QPoint windowPos(const QWidget *w, QPoint local) const { return w->mapTo(window.get(), local); }
+    QPoint windowPos(const QWidget *w) const { return windowPos(w, w->rect().center()); }
+
+    const Edition &edition;
+    TemporaryConfigHome config;
+    SettingsStore settings;
+    ProgramFolder folder;
+    FakePort port;
+    FakeDesktop desktop;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace stand::test

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "link/linkengine.h"
+#include "platform/desktop.h"
+#include "platform/serialport.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <set>
+
+namespace stand::test {
+
+// A serial line that records what is written and lets the test deliver bytes.
+class FakePort final : public SerialPort
+{
+public:
+    std::set<int> existing{1, 2, 3, 4};
+    int openPort = 0; // 0: closed
+    QList<QByteArray> written;
+    QList<int> openAttempts;
+    bool failWrites = false;
+
+    bool open(int n) override
+    {
+        close();
+        openAttempts << n;
+        if (!existing.count(n))
+            return false;
+        openPort = n;
+        return true;
+    }
+    void close() override { openPort = 0; }
+    bool isOpen() const override { return openPort != 0; }
+    bool write(const QByteArray &frame) override
+    {
+        if (!isOpen() || failWrites)
+            return false;
+        written << frame;
+        return true;
+    }
+    void deliver(const QByteArray &bytes) { emit received(bytes); }
+    void unplug()
+    {
+        close();
+        emit lost();
+    }
+};
+
+struct Message
+{
+    QString caption;
+    QString text;
+};
+
+// Message boxes and modal windows without a modal loop.
+class FakeDesktop final : public Desktop
+{
+public:
+    QList<Message> messages;
+    QStringList openedDialogs;     // object names
+    QStringList openedDocuments;
+    std::function<void(QDialog *)> onModal; // runs while the "modal" window is open
+    std::function<void()> onMessage;        // runs while the box is open
+
+    void message(QWidget *, const QString &caption, const QString &text) override
+    {
+        messages << Message{caption, text};
+        if (onMessage)
+            onMessage();
+    }
+    void openModal(QDialog *dialog) override
+    {
+        openedDialogs << dialog->objectName();
+        if (onModal)
+            onModal(dialog);
+    }
+    bool openDocument(const QString &path) override
+    {
+        openedDocuments << path;
+        return true;
+    }
+    QStringList messageTexts() const
+    {
+        QStringList t;
+        for (const Message &m : messages)
+            t << m.text;
+        return t;
+    }
+};
+
+class RecordingFeedback final : public LinkFeedback
+{
+public:
+    QStringList statuses;
+    QStringList messages;
+    std::function<void()> onMessage;
+
+    void ShowStatus(const QString &text) override { statuses << text; }
+    void ShowMessage(const QString &text) override
+    {
+        messages << text;
+        if (onMessage)
+            onMessage();
+    }
+    QString lastStatus() const { return statuses.isEmpty() ? QString() : statuses.last(); }
+};
+
+inline QByteArray bytes(const char *hex)
+{
+    return QByteArray::fromHex(hex);
+}
+
+// A program folder with the data files a test asks for.
+class ProgramFolder
+{
+public:
+    ProgramFolder() { dir_.setAutoRemove(true); }
+    QString path() const { return dir_.path(); }
+    void write(const QString &name, const QByteArray &content)
+    {
+        QFile f(QDir(dir_.path()).filePath(name));
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(content);
+    }
+    void remove(const QString &name) { QFile::remove(QDir(dir_.path()).filePath(name)); }
+    // The shipped data files.
+    void copyShipped()
+    {
+        const QDir data(qEnvironmentVariable("STAND_DATA"));
+        for (const QString &name : data.entryList(QDir::Files)) {
+            QFile::copy(data.filePath(name), QDir(dir_.path()).filePath(name));
+            QFile::setPermissions(QDir(dir_.path()).filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Settings under a throw-away XDG_CONFIG_HOME for the test's lifetime.
+class TemporaryConfigHome
+{
+public:
+    TemporaryConfigHome()
+    {
+        qputenv("XDG_CONFIG_HOME", dir_.path().toLocal8Bit());
+        // QSettings reads the variable once per process; point it at this folder explicitly.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+} // namespace stand::test

@@ -1,0 +1,116 @@
+// The console's own QSerialPort link against the stand simulator on a pseudo-terminal.
+#include "console/mainwindow.h"
+#include "fakes.h"
+#include "link/frames.h"
+#include "platform/qtserialport.h"
+#include "platform/settingsstore.h"
+
+#include <QProcess>
+#include <QtTest>
+#include <memory>
+
+using namespace stand;
+using namespace stand::test;
+
+namespace {
+
+// stand-sim on a new pseudo-terminal, paced at full speed.
+class Simulator
+{
+public:
+    explicit Simulator(QStringList args)
+    {
+        proc_.setProgram(qEnvironmentVariable("STAND_SIM"));
+        proc_.setArguments(QStringList{QStringLiteral("--baud"), QStringLiteral("0")} + args);
+        proc_.setProcessChannelMode(QProcess::SeparateChannels);
+        proc_.start();
+    }
+    ~Simulator()
+    {
+        proc_.kill();
+        proc_.waitForFinished(2000);
+    }
+    QString device()
+    {
+        if (!proc_.waitForStarted(5000))
+            return {};
+        while (!proc_.canReadLine())
+            if (!proc_.waitForReadyRead(5000))
+                return {};
+        return QString::fromLocal8Bit(proc_.readLine()).trimmed();
+    }
+    QString log() { return QString::fromLocal8Bit(proc_.readAllStandardError()); }
+
+private:
+    QProcess proc_;
+};
+
+struct LiveRig
+{
+    explicit LiveRig(const QString &device, const Edition &edition = lunderel())
+        : settings(edition.appTitle)
+    {
+        folder.copyShipped();
+        settings.write(QStringLiteral("Ports"), QStringLiteral("COM1"), device);
+        port = std::make_unique<QtSerialPort>(settings);
+        window = std::make_unique<MainWindow>(edition, settings, *port, desktop, folder.path());
+    }
+    TemporaryConfigHome config;
+    SettingsStore settings;
+    ProgramFolder folder;
+    FakeDesktop desktop;
+    std::unique_ptr<QtSerialPort> port;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace
+
+class TestSerialIntegration : public QObject
+{
+    Q_OBJECT
+private slots:
+    void probeIsAnswered()
+    {
+        Simulator sim({});
+        const QString device = sim.device();
+        QVERIFY(!device.isEmpty());
+        LiveRig rig(device);
+        QVERIFY(rig.window->startUp());
+        QVERIFY(rig.port->isOpen());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), QString::fromUtf8("系统连接成功"), 5000);
+        QVERIFY(rig.desktop.messages.isEmpty());
+    }
+
+    void silentStandShowsNotConnected()
+    {
+        Simulator sim({QStringLiteral("--silent"), QStringLiteral("A5")});
+        const QString device = sim.device();
+        QVERIFY(!device.isEmpty());
+        LiveRig rig(device, quessa());
+        QVERIFY(rig.window->startUp());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), QStringLiteral("System Is Disconnected"), 5000);
+    }
+
+    void unplugLeavesTheConsoleRunning()
+    {
+        Simulator sim({QStringLiteral("--close-after"), QStringLiteral("2")});
+        const QString device = sim.device();
+        QVERIFY(!device.isEmpty());
+        LiveRig rig(device);
+        QVERIFY(rig.window->startUp());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), QString::fromUtf8("系统连接成功"), 5000);
+        rig.window->link().EnqueueKeyCommand(0x05, 0, false); // the second request: the line closes after it
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.port->isOpen(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(),
+                                  QString::fromUtf8("系统未连接，请检查连接线并确认设备处于正常开机状态"), 5000);
+        auto *ck = rig.window->findChild<QAction *>(QStringLiteral("CK_0"));
+        QVERIFY(!ck->isChecked());
+        // Commands wait for a port again; the window and the tick go on.
+        rig.window->link().EnqueueKeyCommand(0x06, 0, false);
+        QTest::qWait(100);
+        QCOMPARE(rig.window->link().txQueue.waiting(), 1);
+    }
+};
+
+QTEST_MAIN(TestSerialIntegration)
+#include "tst_serial_integration.moc"

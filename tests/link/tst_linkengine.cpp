@@ -1,0 +1,295 @@
+#include "editions/catalogue.h"
+#include "fakes.h"
+#include "link/frames.h"
+#include "link/linkengine.h"
+
+#include <QtTest>
+
+using namespace stand;
+using namespace stand::test;
+
+namespace {
+
+// An engine on an open fake port, with every handler call recorded.
+struct Rig
+{
+    explicit Rig(Language language = Language::Chinese) : catalogue(language), engine(catalogue, feedback)
+    {
+        port.open(1);
+        engine.setPort(&port);
+        QObject::connect(&port, &SerialPort::received, [this](const QByteArray &b) { engine.onReceived(b); });
+        engine.setStatusCodeHandler([this](std::uint8_t c) { statusCodes << c; });
+        for (auto f : {frames::SerialReply, frames::CodeReply, frames::WriteAck, frames::PowerReply,
+                       frames::BackupPacket, frames::BackupAck, frames::SensitivityReply})
+            engine.setHandler(f, [this](const ReplyFrame &r) { handled << r.bytes(); });
+    }
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            engine.tick();
+    }
+    // Delivers the bytes as one burst and ticks until they are decoded.
+    void receive(const QByteArray &b)
+    {
+        port.deliver(b);
+        ticks(2);
+    }
+
+    FakePort port;
+    RecordingFeedback feedback;
+    Catalogue catalogue;
+    LinkEngine engine;
+    QList<int> statusCodes;
+    QList<QByteArray> handled;
+};
+
+} // namespace
+
+class TestLinkEngine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void queuedCommandsLeaveByTheirPacing_data()
+    {
+        QTest::addColumn<QList<int>>("pacing");
+        QTest::addColumn<QList<int>>("sentOnTick");
+        QTest::newRow("5, 0, 3") << QList<int>{5, 0, 3} << QList<int>{0, 6, 7};
+        QTest::newRow("no pacing: one per tick") << QList<int>{0, 0, 0} << QList<int>{0, 1, 2};
+        QTest::newRow("audio pacing 10") << QList<int>{10, 10, 10} << QList<int>{0, 11, 22};
+    }
+    void queuedCommandsLeaveByTheirPacing()
+    {
+        QFETCH(QList<int>, pacing);
+        QFETCH(QList<int>, sentOnTick);
+        Rig rig;
+        for (int i = 0; i < pacing.size(); ++i)
+            QVERIFY(rig.engine.EnqueueKeyCommand(std::uint8_t(0x10 + i), std::uint8_t(pacing[i]), false));
+        QList<int> sent;
+        for (int t = 0; t < 40; ++t) {
+            const auto before = rig.port.written.size();
+            rig.engine.tick();
+            if (rig.port.written.size() > before) {
+                QCOMPARE(rig.port.written.last(), frames::keyCommand(std::uint8_t(0x10 + sent.size())));
+                sent << t;
+            }
+        }
+        QCOMPARE(sent, sentOnTick);
+    }
+
+    void repliesAreDecodedAndDispatched_data()
+    {
+        QTest::addColumn<QByteArray>("received");
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QList<int>>("lampCodes");
+        QTest::addColumn<bool>("pendingAfter");
+        QTest::addColumn<QByteArray>("handled");
+
+        const QString ok = QStringLiteral("通信成功");
+        const QString notConnected = QStringLiteral("系统未连接，请检查连接线并确认设备处于正常开机状态");
+        QTest::newRow("junk before a status reply") << bytes("00FF5A0105A5") << false << ok << QStringList{}
+                                                    << QList<int>{5} << false << QByteArray();
+        QTest::newRow("connection reply") << bytes("5A00FFA5") << false << QStringLiteral("系统连接成功")
+                                          << QStringList{} << QList<int>{} << false << QByteArray();
+        QTest::newRow("two status replies in one burst")
+            << bytes("5A0001A55A0005A5") << false << QStringLiteral("接收到的数据错误") << QStringList{}
+            << QList<int>{} << false << QByteArray();
+        QTest::newRow("status reply with wrong last byte")
+            << bytes("5A0001A6") << false << QStringLiteral("接收到的数据错误") << QStringList{} << QList<int>{}
+            << false << QByteArray();
+        QTest::newRow("infrared learning prompt")
+            << bytes("5A004DA5") << false << ok << QStringList{QStringLiteral("请进行红外学习,学习完毕后重新启动展示台")}
+            << QList<int>{} << false << QByteArray();
+        QTest::newRow("5A reply keeps a pending request") << bytes("5A0009A5") << true << ok << QStringList{}
+                                                          << QList<int>{9} << true << QByteArray();
+        QTest::newRow("only a start byte, request pending")
+            << bytes("A5") << true << QString() << QStringList{notConnected} << QList<int>{} << false << QByteArray();
+        QTest::newRow("only a start byte, nothing pending")
+            << bytes("A5") << false << notConnected << QStringList{} << QList<int>{} << false << QByteArray();
+        QTest::newRow("write acknowledgement clears pending")
+            << bytes("8A0000A8") << true << ok << QStringList{} << QList<int>{} << false << bytes("8A0000A8");
+        QTest::newRow("power reply clears pending")
+            << bytes("9A00A9") << true << ok << QStringList{} << QList<int>{} << false << bytes("9A00A9");
+        QTest::newRow("code reply keeps pending")
+            << bytes("7A00") << true << ok << QStringList{} << QList<int>{} << true << bytes("7A00");
+        QTest::newRow("sensitivity reply shows no status")
+            << bytes("CA0003AC") << true << QString() << QStringList{} << QList<int>{} << true << bytes("CA0003AC");
+        QTest::newRow("backup packet starting with AA") << bytes("AA0101AA") << false << ok << QStringList{}
+                                                        << QList<int>{} << false << bytes("AA0101AA");
+    }
+    void repliesAreDecodedAndDispatched()
+    {
+        QFETCH(QByteArray, received);
+        QFETCH(bool, pending);
+        QFETCH(QString, status);
+        QFETCH(QStringList, messages);
+        QFETCH(QList<int>, lampCodes);
+        QFETCH(bool, pendingAfter);
+        QFETCH(QByteArray, handled);
+
+        Rig rig;
+        rig.engine.replyPending = pending;
+        rig.receive(received);
+        QCOMPARE(rig.feedback.lastStatus(), status);
+        QCOMPARE(rig.feedback.messages, messages);
+        QCOMPARE(rig.statusCodes, lampCodes);
+        QCOMPARE(rig.engine.replyPending, pendingAfter);
+        QCOMPARE(rig.handled.value(0), handled);
+        QVERIFY(rig.engine.rxRing.isEmpty());
+    }
+
+    void replyIsDecodedTwoTicksAfterItsLastChunk()
+    {
+        Rig rig;
+        rig.engine.rxSettleTicks = 50; // a sender's timeout, cut short by the first byte
+        rig.port.deliver(bytes("5A00"));
+        rig.engine.tick();
+        rig.port.deliver(bytes("FFA5")); // second chunk one tick later: still the same reply
+        rig.engine.tick();
+        QVERIFY(rig.feedback.statuses.isEmpty());
+        rig.engine.tick();
+        QCOMPARE(rig.feedback.lastStatus(), QStringLiteral("系统连接成功"));
+        QCOMPARE(rig.engine.replyLength, 4);
+    }
+
+    void missingAnswerIsReportedWhenTheTimeoutRunsOut()
+    {
+        Rig rig;
+        rig.engine.rxSettleTicks = 20;
+        rig.ticks(19);
+        QVERIFY(rig.feedback.statuses.isEmpty());
+        rig.engine.tick();
+        QCOMPARE(rig.feedback.statuses, QStringList{QStringLiteral("系统未连接，请检查连接线并确认设备处于正常开机状态")});
+        rig.ticks(30);
+        QCOMPARE(rig.feedback.statuses.size(), 1);
+    }
+
+    void recNotDecodeDropsOneReplySilently()
+    {
+        Rig rig;
+        rig.engine.rec_Not_Decode = true;
+        rig.engine.replyPending = true;
+        rig.receive(bytes("5A0005A5"));
+        QVERIFY(rig.feedback.statuses.isEmpty());
+        QVERIFY(rig.feedback.messages.isEmpty());
+        QVERIFY(!rig.engine.rec_Not_Decode);
+        QVERIFY(rig.engine.rxRing.isEmpty());
+        rig.receive(bytes("5A0005A5"));
+        QCOMPARE(rig.statusCodes, QList<int>{5});
+    }
+
+    void commandsWaitForAPortAndNothingIsDecodedMeanwhile()
+    {
+        Rig rig;
+        rig.port.close();
+        rig.engine.EnqueueKeyCommand(0x21, 2, false);
+        rig.engine.EnqueueKeyCommand(0x22, 0, false);
+        rig.engine.rxSettleTicks = 3;
+        rig.ticks(10);
+        QVERIFY(rig.port.written.isEmpty());
+        QCOMPARE(rig.engine.rxSettleTicks, 3);
+        QVERIFY(rig.feedback.statuses.isEmpty());
+
+        rig.port.open(2);
+        rig.ticks(4);
+        QCOMPARE(rig.port.written, (QList<QByteArray>{frames::keyCommand(0x21), frames::keyCommand(0x22)}));
+    }
+
+    void failedWriteIsRetriedNextTick()
+    {
+        Rig rig;
+        rig.engine.EnqueueKeyCommand(0x30, 7, true);
+        rig.port.failWrites = true;
+        rig.engine.tick();
+        QCOMPARE(rig.engine.txPacingTicks, 0);
+        QVERIFY(!rig.engine.rec_Not_Decode);
+        rig.port.failWrites = false;
+        rig.engine.tick();
+        QCOMPARE(rig.port.written, QList<QByteArray>{frames::keyCommand(0x30)});
+        QCOMPARE(rig.engine.txPacingTicks, 7);
+        QVERIFY(rig.engine.rec_Not_Decode);
+    }
+
+    // A message box opened by the tick runs a nested event loop in which the timer fires on.
+    void noTickRunsInsideATick()
+    {
+        Rig rig;
+        rig.engine.replyPending = true;
+        rig.engine.rxSettleTicks = 1;
+        rig.engine.EnqueueKeyCommand(0x40, 0, false);
+        int nested = 0;
+        rig.feedback.onMessage = [&] {
+            ++nested;
+            rig.port.deliver(bytes("5A00"));
+            rig.ticks(5);
+            rig.port.deliver(bytes("05A5"));
+            rig.ticks(5);
+        };
+        rig.engine.tick(); // sends the command, then finds nothing and opens the box
+        QCOMPARE(nested, 1);
+        QCOMPARE(rig.feedback.messages.size(), 1);
+        QCOMPARE(rig.port.written.size(), 1);
+        QVERIFY(!rig.engine.replyPending); // cleared once the box was closed
+        // Bytes that arrived meanwhile were kept and are decoded after the box.
+        rig.ticks(2);
+        QCOMPARE(rig.statusCodes, QList<int>{5});
+    }
+
+    void lostPortWhileABoxIsOpenGoesToTheStatusLine()
+    {
+        Rig rig;
+        rig.engine.replyPending = true;
+        rig.engine.rxSettleTicks = 1;
+        rig.feedback.onMessage = [&] { rig.engine.reportMissingAnswer(); };
+        rig.engine.tick();
+        QCOMPARE(rig.feedback.messages.size(), 1);
+        QCOMPARE(rig.feedback.statuses.size(), 1);
+    }
+
+    void englishTextsFollowTheFamily_data()
+    {
+        QTest::addColumn<QByteArray>("received");
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("status reply") << bytes("5A0005A5") << false << "The Data Is Right" << QString();
+        QTest::newRow("code reply") << bytes("7A0000") << false << "Communication Success" << QString();
+        QTest::newRow("backup ack") << bytes("BA0101AB") << false << "Communication Success" << QString();
+        QTest::newRow("connected") << bytes("5A00FFA5") << false << "Connected" << QString();
+        QTest::newRow("wrong status reply") << bytes("5A00") << false << "The Data Is Wrong" << QString();
+        QTest::newRow("nothing, request pending") << QByteArray("\x01", 1) << true << QString()
+                                                  << "System is Disconnected";
+        QTest::newRow("nothing, no request") << QByteArray("\x01", 1) << false << "System Is Disconnected"
+                                             << QString();
+    }
+    void englishTextsFollowTheFamily()
+    {
+        QFETCH(QByteArray, received);
+        QFETCH(bool, pending);
+        QFETCH(QString, status);
+        QFETCH(QString, message);
+        Rig rig(Language::English);
+        rig.engine.replyPending = pending;
+        rig.receive(received);
+        QCOMPARE(rig.feedback.lastStatus(), status);
+        QCOMPARE(rig.feedback.messages.value(0), message);
+    }
+
+    void fullQueueRefusesAndKeepsItsCommands()
+    {
+        Rig rig;
+        rig.port.close();
+        for (int i = 0; i < TxQueue::kCapacity; ++i)
+            QVERIFY(rig.engine.EnqueueKeyCommand(std::uint8_t(i), 0, false));
+        QVERIFY(!rig.engine.EnqueueKeyCommand(0xEE, 0, false));
+        rig.port.open(1);
+        rig.ticks(TxQueue::kCapacity + 5);
+        QCOMPARE(rig.port.written.size(), TxQueue::kCapacity);
+        QCOMPARE(rig.port.written.first(), frames::keyCommand(0));
+        QCOMPARE(rig.port.written.last(), frames::keyCommand(254));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinkEngine)
+#include "tst_linkengine.moc"

@@ -1,0 +1,248 @@
+// stand-sim: the stand's controller on a pseudo-terminal (or a real serial device), for the
+// console's tests and demos. Prints the device path as its first line, logs every frame to stderr.
+#include "standmodel.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace standsim;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Options
+{
+    std::string device;
+    int packets = 20;
+    double byteMs = 1.0417; // 10 bits at 9600 baud
+    int splitGapMs = 0;
+    int closeAfter = 0;
+    Faults faults;
+};
+
+void usage()
+{
+    std::fprintf(stderr,
+                 "usage: stand-sim [--device PATH] [--packets N] [--baud 9600|0]\n"
+                 "                 [--silent A5,A7,...] [--drop-every K] [--bad-checksum]\n"
+                 "                 [--garbage N] [--split-gap MS] [--close-after K]\n"
+                 "Without --device it serves a new pseudo-terminal and prints its path first.\n");
+}
+
+bool parse(int argc, char **argv, Options &o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> const char * { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char *v = nullptr;
+        if (a == "--bad-checksum") {
+            o.faults.badChecksum = true;
+            continue;
+        }
+        if (a == "--help" || a == "-h")
+            return false;
+        if (!(v = value()))
+            return false;
+        if (a == "--device") o.device = v;
+        else if (a == "--packets") o.packets = std::atoi(v);
+        else if (a == "--baud") o.byteMs = std::atoi(v) > 0 ? 10000.0 / std::atoi(v) : 0.0;
+        else if (a == "--drop-every") o.faults.dropEvery = std::atoi(v);
+        else if (a == "--garbage") o.faults.garbageBytes = std::atoi(v);
+        else if (a == "--split-gap") o.splitGapMs = std::atoi(v);
+        else if (a == "--close-after") o.closeAfter = std::atoi(v);
+        else if (a == "--silent") {
+            std::string list = v;
+            for (std::size_t p = 0; p < list.size(); p += 3)
+                o.faults.silentFamilies.insert(std::uint8_t(std::strtoul(list.substr(p, 2).c_str(), nullptr, 16)));
+        } else
+            return false;
+    }
+    if (o.packets < 1 || o.packets > StandModel::kMaxPackets) {
+        std::fprintf(stderr, "--packets must be 1..%d\n", StandModel::kMaxPackets);
+        return false;
+    }
+    return true;
+}
+
+Clock::time_point g_start = Clock::now();
+
+void logFrame(const char *dir, const Bytes &b)
+{
+    const double t = std::chrono::duration<double>(Clock::now() - g_start).count();
+    std::string hex;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        char buf[4];
+        std::snprintf(buf, sizeof buf, i ? " %02X" : "%02X", b[i]);
+        hex += buf;
+        if (i == 15 && b.size() > 24) {
+            hex += " ... (" + std::to_string(b.size()) + " bytes)";
+            break;
+        }
+    }
+    std::fprintf(stderr, "%10.3f %s %s\n", t, dir, hex.c_str());
+}
+
+bool makeRaw(int fd, bool setBaud)
+{
+    termios t{};
+    if (tcgetattr(fd, &t) != 0)
+        return false;
+    cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    if (setBaud) {
+        cfsetispeed(&t, B9600);
+        cfsetospeed(&t, B9600);
+    }
+    return tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+// One reply on its way out: its bytes leave no earlier than `start`, paced byte by byte.
+struct Outgoing
+{
+    Bytes bytes;
+    Clock::time_point start;
+    std::size_t sent = 0;
+    std::size_t splitAt = 0; // gap fault: where the reply pauses
+    bool gapTaken = false;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Options o;
+    if (!parse(argc, argv, o)) {
+        usage();
+        return 2;
+    }
+
+    int fd = -1;
+    int keepSlave = -1;
+    if (o.device.empty()) {
+        fd = posix_openpt(O_RDWR | O_NOCTTY);
+        if (fd < 0 || grantpt(fd) != 0 || unlockpt(fd) != 0) {
+            std::perror("stand-sim: pseudo-terminal");
+            return 1;
+        }
+        const char *name = ptsname(fd);
+        // Holding the slave open keeps the line up while the console closes and reopens it.
+        keepSlave = open(name, O_RDWR | O_NOCTTY);
+        if (keepSlave < 0 || !makeRaw(keepSlave, false)) {
+            std::perror("stand-sim: slave side");
+            return 1;
+        }
+        std::printf("%s\n", name);
+    } else {
+        fd = open(o.device.c_str(), O_RDWR | O_NOCTTY);
+        if (fd < 0 || !makeRaw(fd, true)) {
+            std::perror(("stand-sim: " + o.device).c_str());
+            return 1;
+        }
+        std::printf("%s\n", o.device.c_str());
+    }
+    std::fflush(stdout);
+    std::fprintf(stderr, "stand-sim: serving %d packets of settings memory\n", o.packets);
+
+    StandModel model(o.packets, o.faults);
+    std::deque<Outgoing> out;
+    Clock::time_point lastByteIn = Clock::now();
+    Clock::time_point lastReplyEnd = Clock::now() - std::chrono::seconds(1);
+    const auto byteTime = std::chrono::duration<double, std::milli>(o.byteMs);
+    const auto minGap = std::chrono::milliseconds(40);
+
+    for (;;) {
+        int timeout = 200;
+        if (!out.empty())
+            timeout = 1;
+        else if (model.hasPartial())
+            timeout = 50;
+        pollfd p{fd, POLLIN, 0};
+        const int r = poll(&p, 1, timeout);
+        if (r < 0 && errno != EINTR) {
+            std::perror("stand-sim: poll");
+            return 1;
+        }
+        const auto now = Clock::now();
+        if (r > 0 && (p.revents & POLLIN)) {
+            std::uint8_t buf[1024];
+            const ssize_t n = read(fd, buf, sizeof buf);
+            if (n > 0) {
+                lastByteIn = now;
+                for (Exchange &e : model.feed(Bytes(buf, buf + n))) {
+                    logFrame("in ", e.request);
+                    if (e.reply.empty()) {
+                        std::fprintf(stderr, "           (no answer)\n");
+                        continue;
+                    }
+                    Outgoing g;
+                    g.start = std::max(now + std::chrono::milliseconds(2),
+                                       (out.empty() ? lastReplyEnd : now) + minGap);
+                    g.splitAt = o.splitGapMs > 0 ? e.reply.size() / 2 : 0;
+                    g.bytes = std::move(e.reply);
+                    out.push_back(std::move(g));
+                }
+            }
+        } else if (r > 0 && (p.revents & (POLLHUP | POLLERR))) {
+            usleep(20000); // nobody on the other side; keep serving
+        }
+        if (model.hasPartial() && now - lastByteIn > std::chrono::milliseconds(200)) {
+            std::fprintf(stderr, "           (partial request dropped)\n");
+            model.dropPartial();
+        }
+
+        // Pace the head reply like a 9600-baud line.
+        while (!out.empty()) {
+            Outgoing &g = out.front();
+            if (now < g.start)
+                break;
+            std::size_t due = g.bytes.size();
+            if (o.byteMs > 0) {
+                const auto elapsed = std::chrono::duration<double, std::milli>(now - g.start);
+                due = std::min(g.bytes.size(), std::size_t(elapsed / byteTime) + 1);
+            }
+            if (g.splitAt > 0 && !g.gapTaken && due > g.splitAt)
+                due = g.splitAt;
+            if (due > g.sent) {
+                const ssize_t w = write(fd, g.bytes.data() + g.sent, due - g.sent);
+                if (w > 0)
+                    g.sent += std::size_t(w);
+            }
+            if (g.splitAt > 0 && !g.gapTaken && g.sent == g.splitAt) {
+                g.gapTaken = true;
+                g.start = now + std::chrono::milliseconds(o.splitGapMs);
+                logFrame("out", Bytes(g.bytes.begin(), g.bytes.begin() + long(g.sent)));
+                std::fprintf(stderr, "           (gap of %d ms)\n", o.splitGapMs);
+                g.bytes.erase(g.bytes.begin(), g.bytes.begin() + long(g.sent));
+                g.sent = 0;
+                g.splitAt = 0;
+                break;
+            }
+            if (g.sent < g.bytes.size())
+                break;
+            logFrame("out", g.bytes);
+            lastReplyEnd = now;
+            out.pop_front();
+            if (!out.empty())
+                out.front().start = std::max(out.front().start, now + minGap);
+        }
+
+        if (o.closeAfter > 0 && model.requestCount() >= o.closeAfter && out.empty()) {
+            std::fprintf(stderr, "stand-sim: closing the line after %d requests\n", model.requestCount());
+            close(fd);
+            if (keepSlave >= 0)
+                close(keepSlave);
+            // Stay around a moment so the console sees a hang-up, not a vanished process.
+            sleep(1);
+            return 0;
+        }
+    }
+}
