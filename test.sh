@@ -7,7 +7,7 @@ scripts/setup-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DSTAND_SANITIZE=ON
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir build --output-on-failure -j "$jobs"
