@@ -1,11 +1,13 @@
 // The console's own QSerialPort link against the stand simulator on a pseudo-terminal.
 #include "console/mainwindow.h"
+#include "console/panelwidgets.h"
 #include "fakes.h"
 #include "link/frames.h"
 #include "platform/qtserialport.h"
 #include "platform/settingsstore.h"
 
 #include <QProcess>
+#include <QPushButton>
 #include <QtTest>
 #include <memory>
 
@@ -39,10 +41,16 @@ public:
                 return {};
         return QString::fromLocal8Bit(proc_.readLine()).trimmed();
     }
-    QString log() { return QString::fromLocal8Bit(proc_.readAllStandardError()); }
+    // Everything it has logged so far.
+    QString log()
+    {
+        log_ += QString::fromLocal8Bit(proc_.readAllStandardError());
+        return log_;
+    }
 
 private:
     QProcess proc_;
+    QString log_;
 };
 
 struct LiveRig
@@ -109,6 +117,47 @@ private slots:
         rig.window->link().EnqueueKeyCommand(0x06, 0, false);
         QTest::qWait(100);
         QCOMPARE(rig.window->link().txQueue.waiting(), 1);
+    }
+
+    void keyPressReachesTheStandAndItsReplySwitchesALamp()
+    {
+        Simulator sim({});
+        const QString device = sim.device();
+        QVERIFY(!device.isEmpty());
+        LiveRig rig(device);
+        QVERIFY(rig.window->startUp());
+        rig.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), QString::fromUtf8("系统连接成功"), 5000);
+
+        // SIGNAL sends 07 in the shipped code.txt; the stand echoes it and 07 lights Shape1(2).
+        auto *zone = rig.window->findChild<QWidget *>(QStringLiteral("Label1_16"));
+        auto *lamp = rig.window->findChild<Lamp *>(QStringLiteral("Shape1_2"));
+        QVERIFY(!lamp->isLit());
+        QTest::mouseClick(rig.window->windowHandle(), Qt::LeftButton, {},
+                          zone->mapTo(rig.window.get(), zone->rect().center()));
+        QTRY_VERIFY_WITH_TIMEOUT(lamp->isLit(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.log().contains(QStringLiteral("in  A5 05 07 5A")), 5000);
+        QCOMPARE(rig.window->statusText(), QString::fromUtf8("通信成功"));
+    }
+
+    void audioWindowAgainstTheStand()
+    {
+        Simulator sim({});
+        const QString device = sim.device();
+        QVERIFY(!device.isEmpty());
+        LiveRig rig(device, quessa());
+        QVERIFY(rig.window->startUp());
+        rig.desktop.onModal = [&](QDialog *d) {
+            auto *volumeUp = d->findChild<QPushButton *>(QStringLiteral("Command1_3"));
+            auto *save = d->findChild<QPushButton *>(QStringLiteral("Command1_11"));
+            QTest::mouseClick(volumeUp, Qt::LeftButton);
+            QTest::mouseClick(save, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(sim.log().contains(QStringLiteral("in  A5 05 4B 5A")), 5000);
+        };
+        rig.window->findChild<QAction *>(QStringLiteral("AB"))->trigger();
+        const QString log = sim.log();
+        QVERIFY(log.indexOf(QStringLiteral("in  A5 05 43 5A")) < log.indexOf(QStringLiteral("in  A5 05 4B 5A")));
     }
 };
 

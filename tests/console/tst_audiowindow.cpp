@@ -1,0 +1,134 @@
+#include "windowrig.h"
+
+#include "console/audiowindow.h"
+#include "link/frames.h"
+
+#include <QAction>
+#include <QPushButton>
+
+using namespace stand;
+using namespace stand::test;
+
+namespace {
+
+// Opens the audio window from the Setup menu and runs the test body while it is "modal".
+void withAudioWindow(WindowRig &rig, const std::function<void(AudioWindow *)> &body)
+{
+    bool ran = false;
+    rig.desktop.onModal = [&](QDialog *d) {
+        auto *audio = qobject_cast<AudioWindow *>(d);
+        QVERIFY(audio);
+        body(audio);
+        ran = true;
+    };
+    rig.child<QAction>(QStringLiteral("AB"))->trigger();
+    QVERIFY(ran);
+    QCOMPARE(rig.desktop.openedDialogs, QStringList{QStringLiteral("Form4")});
+}
+
+QPushButton *button(AudioWindow *w, int i)
+{
+    return w->findChild<QPushButton *>(QStringLiteral("Command1_%1").arg(i));
+}
+
+} // namespace
+
+class TestAudioWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyButtonSendsItsCode_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("chinese");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("factory reset") << 0 << QString::fromUtf8("出厂初始化") << "Initialization";
+        QTest::newRow("mute on") << 1 << QString::fromUtf8("静音开") << "Mute On";
+        QTest::newRow("volume up") << 3 << QString::fromUtf8("音量+1") << "Volume+";
+        QTest::newRow("volume down") << 4 << QString::fromUtf8("音量-1") << "Volume-";
+        QTest::newRow("loudness down") << 10 << QString::fromUtf8("响度-1") << "Loudness-";
+        QTest::newRow("save") << 11 << QString::fromUtf8("保存设置") << "Save";
+    }
+    void everyButtonSendsItsCode()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, chinese);
+        QFETCH(QString, english);
+        for (const Edition *e : {&lunderel(), &quessa()}) {
+            WindowRig rig(*e);
+            rig.startUp();
+            rig.port.written.clear();
+            rig.window->link().rxSettleTicks = 0;
+            withAudioWindow(rig, [&](AudioWindow *w) {
+                QCOMPARE(w->windowTitle(), e->language == Language::Chinese ? QString::fromUtf8("音频参数设置")
+                                                                            : QStringLiteral("Audio Setup"));
+                QPushButton *b = button(w, index);
+                QCOMPARE(b->text(), e->language == Language::Chinese ? chinese : english);
+                QVERIFY(!w->lampLit());
+                QTest::mousePress(b, Qt::LeftButton);
+                QVERIFY(w->lampLit());
+                QTest::mouseRelease(b, Qt::LeftButton);
+                QVERIFY(!w->lampLit());
+                // no reply timeout is armed by an audio key
+                QCOMPARE(rig.window->link().rxSettleTicks, 0);
+                rig.ticks(1);
+                QCOMPARE(rig.port.written, QList<QByteArray>{frames::keyCommand(std::uint8_t(0x40 + index))});
+            });
+        }
+    }
+
+    void quickPressesLeaveElevenTicksApart()
+    {
+        WindowRig rig(lunderel());
+        rig.startUp();
+        rig.port.written.clear();
+        withAudioWindow(rig, [&](AudioWindow *w) {
+            QPushButton *down = button(w, 4);
+            for (int i = 0; i < 5; ++i)
+                QTest::mouseClick(down, Qt::LeftButton);
+            QTest::mouseClick(button(w, 3), Qt::RightButton); // any mouse button sends
+            QList<int> ticks;
+            for (int t = 0; t < 80; ++t) {
+                const auto before = rig.port.written.size();
+                rig.ticks(1);
+                if (rig.port.written.size() > before)
+                    ticks << t;
+            }
+            QCOMPARE(ticks, (QList<int>{0, 11, 22, 33, 44, 55}));
+            QCOMPARE(rig.port.written.first(), frames::keyCommand(0x44));
+            QCOMPARE(rig.port.written.last(), frames::keyCommand(0x43));
+        });
+    }
+
+    void keyboardActivationSendsNothing()
+    {
+        WindowRig rig(quessa());
+        rig.startUp();
+        rig.port.written.clear();
+        withAudioWindow(rig, [&](AudioWindow *w) {
+            QPushButton *b = button(w, 11);
+            b->click();
+            QTest::keyClick(b, Qt::Key_Space);
+            QTest::keyClick(b, Qt::Key_Return);
+            rig.ticks(30);
+            QVERIFY(rig.port.written.isEmpty());
+            QVERIFY(!w->lampLit());
+        });
+    }
+
+    void commandsOutliveTheWindow()
+    {
+        WindowRig rig(quessa());
+        rig.startUp();
+        rig.port.written.clear();
+        withAudioWindow(rig, [&](AudioWindow *w) {
+            for (int i = 0; i < 3; ++i)
+                QTest::mouseClick(button(w, 5), Qt::LeftButton);
+        });
+        rig.ticks(30);
+        QCOMPARE(rig.port.written.size(), 3);
+    }
+};
+
+QTEST_MAIN(TestAudioWindow)
+#include "tst_audiowindow.moc"
