@@ -89,6 +89,32 @@ private slots:
         QVERIFY(rig.desktop.messages.isEmpty());
     }
 
+    // The probe's answer as the simulator's line switches shape it.
+    void probeThroughLineFaults_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("status");
+        const QString connected = QString::fromUtf8("系统连接成功");
+        QTest::newRow("paced like 9600 baud") << QStringList{"--baud", "9600"} << connected;
+        QTest::newRow("junk before the reply") << QStringList{"--garbage", "3"} << connected;
+        // A gap of more than two ticks splits the reply: its second half begins with no reply byte.
+        QTest::newRow("reply split by a long gap")
+            << QStringList{"--split-gap", "120"} << QString::fromUtf8("系统未连接，请检查连接线并确认设备处于正常开机状态");
+        QTest::newRow("first request dropped") << QStringList{"--drop-every", "1"}
+                                               << QString::fromUtf8("系统未连接，请检查连接线并确认设备处于正常开机状态");
+    }
+    void probeThroughLineFaults()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, status);
+        Simulator sim(args);
+        const QString device = sim.device();
+        QVERIFY(!device.isEmpty());
+        LiveRig rig(device);
+        QVERIFY(rig.window->startUp());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), status, 5000);
+    }
+
     void silentStandShowsNotConnected()
     {
         Simulator sim({QStringLiteral("--silent"), QStringLiteral("A5")});
