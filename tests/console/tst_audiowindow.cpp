@@ -55,9 +55,7 @@ private slots:
         QFETCH(QString, chinese);
         QFETCH(QString, english);
         for (const Edition *e : {&lunderel(), &quessa()}) {
-            WindowRig rig(*e);
-            rig.startUp();
-            rig.port.written.clear();
+            StartedRig rig(*e);
             rig.window->link().rxSettleTicks = 0;
             withAudioWindow(rig, [&](AudioWindow *w) {
                 QCOMPARE(w->windowTitle(), e->language == Language::Chinese ? QString::fromUtf8("音频参数设置")
@@ -79,9 +77,7 @@ private slots:
 
     void quickPressesLeaveElevenTicksApart()
     {
-        WindowRig rig(lunderel());
-        rig.startUp();
-        rig.port.written.clear();
+        StartedRig rig(lunderel());
         withAudioWindow(rig, [&](AudioWindow *w) {
             QPushButton *down = button(w, 4);
             for (int i = 0; i < 5; ++i)
@@ -102,9 +98,7 @@ private slots:
 
     void keyboardActivationSendsNothing()
     {
-        WindowRig rig(quessa());
-        rig.startUp();
-        rig.port.written.clear();
+        StartedRig rig(quessa());
         withAudioWindow(rig, [&](AudioWindow *w) {
             QPushButton *b = button(w, 11);
             b->click();
@@ -118,9 +112,7 @@ private slots:
 
     void commandsOutliveTheWindow()
     {
-        WindowRig rig(quessa());
-        rig.startUp();
-        rig.port.written.clear();
+        StartedRig rig(quessa());
         withAudioWindow(rig, [&](AudioWindow *w) {
             for (int i = 0; i < 3; ++i)
                 QTest::mouseClick(button(w, 5), Qt::LeftButton);

@@ -259,14 +259,13 @@ private slots:
         QFETCH(int, edition);
         QFETCH(QStringList, menus);
         QFETCH(QString, portItem);
-        const Edition *editions[] = {&brenvik(), &tolmari(), &quessa(), &lunderel()};
-        WindowRig rig(*editions[edition]);
+        WindowRig rig(editionByIndex(edition));
         QStringList titles;
         for (QAction *a : rig.window->menuBar()->actions())
             titles << a->text();
         QCOMPARE(titles, menus);
         QCOMPARE(rig.child<QAction>(QStringLiteral("CK_0"))->text(), portItem);
-        QCOMPARE(rig.window->windowTitle(), editions[edition]->caption);
+        QCOMPARE(rig.window->windowTitle(), editionByIndex(edition).caption);
         if (menus.size() > 1) {
             QVERIFY(!rig.child<QAction>(QStringLiteral("AA"))->isVisible());
             QVERIFY(!rig.child<QAction>(QStringLiteral("AAB"))->isVisible());
@@ -292,8 +291,7 @@ private slots:
         QFETCH(int, edition);
         QFETCH(QSize, client);
         QFETCH(bool, sizable);
-        const Edition *editions[] = {&brenvik(), &tolmari(), &quessa(), &lunderel()};
-        WindowRig rig(*editions[edition]);
+        WindowRig rig(editionByIndex(edition));
         const int menuHeight = rig.window->menuBar()->sizeHint().height();
         QCOMPARE(rig.window->size(), client + QSize(0, menuHeight));
         QCOMPARE(rig.window->minimumSize() == rig.window->maximumSize(), !sizable);

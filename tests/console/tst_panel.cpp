@@ -11,12 +11,6 @@ using namespace stand::test;
 
 namespace {
 
-const Edition *editionByIndex(int i)
-{
-    static const Edition *all[] = {&brenvik(), &tolmari(), &quessa(), &lunderel()};
-    return all[i];
-}
-
 // Ticks until the queue is quiet and returns, per written frame, the tick it left on.
 QList<QPair<int, QByteArray>> drain(WindowRig &rig, int ticks = 60)
 {
@@ -29,15 +23,6 @@ QList<QPair<int, QByteArray>> drain(WindowRig &rig, int ticks = 60)
     }
     return sent;
 }
-
-struct Started : WindowRig
-{
-    explicit Started(const Edition &e) : WindowRig(e)
-    {
-        startUp();
-        port.written.clear();
-    }
-};
 
 } // namespace
 
@@ -75,7 +60,7 @@ private slots:
         QFETCH(QList<int>, onTicks);
         QFETCH(QString, caption);
 
-        Started rig(lunderel());
+        StartedRig rig(lunderel());
         QVERIFY(rig.show());
         auto *z = rig.child(QStringLiteral("Label1_%1").arg(zone));
         auto *lamp = rig.child<Lamp>(QStringLiteral("Shape4"));
@@ -101,7 +86,7 @@ private slots:
 
     void captionStaysWhenTheKeyFileIsGone()
     {
-        Started rig(lunderel());
+        StartedRig rig(lunderel());
         QVERIFY(rig.show());
         auto *label3 = rig.child<QLabel>(QStringLiteral("Label3"));
         const QString before = label3->text();
@@ -132,7 +117,7 @@ private slots:
     {
         QFETCH(QByteArray, codes);
         QFETCH(QString, lamps);
-        Started rig(quessa());
+        StartedRig rig(quessa());
         for (char c : codes) {
             rig.port.deliver(QByteArray::fromHex("5A00") + QByteArray(1, c) + QByteArray::fromHex("A5"));
             rig.ticks(2);
@@ -166,7 +151,7 @@ private slots:
     {
         QFETCH(int, edition);
         QFETCH(int, visibleZones);
-        Started rig(*editionByIndex(edition));
+        StartedRig rig(editionByIndex(edition));
         QVERIFY(rig.show());
         QList<int> pressed;
         QList<KeyZone *> zones = rig.window->findChildren<KeyZone *>();
@@ -201,7 +186,7 @@ private slots:
 
     void zonesLieOverTheirTableRectangles()
     {
-        Started rig(brenvik());
+        StartedRig rig(brenvik());
         auto *picture2 = rig.child<QFrame>(QStringLiteral("Picture2"));
         auto *zone19 = rig.child(QStringLiteral("Label1_19"));
         QCOMPARE(zone19->parentWidget(), picture2);
@@ -213,7 +198,7 @@ private slots:
 
     void widenedChineseWindowShowsTheModelCaption()
     {
-        Started rig(lunderel());
+        StartedRig rig(lunderel());
         QVERIFY(rig.show());
         auto *label3 = rig.child<QLabel>(QStringLiteral("Label3"));
         const auto onScreen = [&] {

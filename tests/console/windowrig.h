@@ -50,4 +50,21 @@ struct WindowRig
     std::unique_ptr<MainWindow> window;
 };
 
+// The same, started up, with the port probe already taken off the line.
+struct StartedRig : WindowRig
+{
+    explicit StartedRig(const Edition &e) : WindowRig(e)
+    {
+        startUp();
+        port.written.clear();
+    }
+};
+
+// The editions in the order the tests' data rows name them.
+inline const Edition &editionByIndex(int i)
+{
+    static const Edition *all[] = {&brenvik(), &tolmari(), &quessa(), &lunderel()};
+    return *all[i];
+}
+
 } // namespace stand::test
