@@ -76,16 +76,39 @@ std::array<QRect, 3> blankKeysOf(const ZoneTable &large)
             QRect(large[2].left(), large[15].top(), 49, 21)};
 }
 
-PanelGeometry compactGeometry(Language language, QSize client, int left, QSize box)
+// Over the drawing of the stand at the top centre of the compact picture.
+QRect gestureZoneOf(Language language)
 {
-    const bool zh = language == Language::Chinese;
+    return language == Language::Chinese ? QRect(140, 54, 67, 77) : QRect(142, 58, 65, 75);
+}
+
+// The compact picture box with its sunken border.
+QSize compactBoxOf(Language language)
+{
+    return language == Language::Chinese ? QSize(355, 655) : QSize(353, 653);
+}
+
+int indicatorTopOf(Language language)
+{
+    return language == Language::Chinese ? 660 : 664;
+}
+
+// Chinese: on the window beyond the client area; English: inside Picture1 beyond its edge.
+QPoint captionPosOf(Language language)
+{
+    return language == Language::Chinese ? QPoint(392, 8) : QPoint(450, 8);
+}
+
+PanelGeometry compactGeometry(Language language, QSize client, int left)
+{
     return PanelGeometry{
-        client, PanelLayout::Compact, QSize(348, 650), left, box, compactZones(language),
-        left, box, ZoneTable{},
-        zh ? QRect(140, 54, 67, 77) : QRect(142, 58, 65, 75),
-        QRect(76, 16, 19, 21),
-        zh ? 660 : 664,
-        zh, zh ? QPoint(392, 8) : QPoint(450, 8),
+        client, PanelLayout::Compact, QSize(348, 650), left, compactBoxOf(language), compactZones(language),
+        left, compactBoxOf(language), ZoneTable{},
+        gestureZoneOf(language),
+        kCompactKeyLamp,
+        gestureZoneOf(language),
+        indicatorTopOf(language),
+        language == Language::Chinese, captionPosOf(language),
         {},
     };
 }
@@ -93,15 +116,15 @@ PanelGeometry compactGeometry(Language language, QSize client, int left, QSize b
 PanelGeometry largeGeometry(Language language, QSize client, const ZoneTable &large, int lampLeft,
                             int hiddenLeft)
 {
-    const bool zh = language == Language::Chinese;
     const QSize picture(341, 590);
     return PanelGeometry{
         client, PanelLayout::Large, picture, -4, picture + QSize(2 * kBorder, 2 * kBorder), large,
-        hiddenLeft, zh ? QSize(355, 655) : QSize(353, 653), zonesMissingFrom(compactZones(language), large),
-        zh ? QRect(140, 54, 67, 77) : QRect(142, 58, 65, 75),
+        hiddenLeft, compactBoxOf(language), zonesMissingFrom(compactZones(language), large),
+        gestureZoneOf(language),
         QRect(lampLeft, 16, 19, 21),
-        zh ? 660 : 664,
-        zh, zh ? QPoint(392, 8) : QPoint(450, 8),
+        QRect(137, 10, 67, 74), // top centre, between POWER and LAMP
+        indicatorTopOf(language),
+        language == Language::Chinese, captionPosOf(language),
         blankKeysOf(large),
     };
 }
@@ -116,9 +139,9 @@ const ZoneTable &compactZones(Language language)
 const PanelGeometry &geometryOf(const Edition &edition)
 {
     static const PanelGeometry lunderel =
-        compactGeometry(Language::Chinese, QSize(347, 680), -2, QSize(355, 655));
+        compactGeometry(Language::Chinese, QSize(347, 680), -2);
     static const PanelGeometry quessa =
-        compactGeometry(Language::English, QSize(346, 679), -4, QSize(353, 653));
+        compactGeometry(Language::English, QSize(346, 679), -4);
     static const PanelGeometry brenvik =
         largeGeometry(Language::Chinese, QSize(338, 621), kLargeBrenvik, 88, 536);
     static const PanelGeometry tolmari =

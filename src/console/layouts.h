@@ -28,6 +28,7 @@ struct PanelGeometry
     ZoneTable picture1Zones;      // zones of Picture1 that are not on the visible picture (large only)
     QRect gestureZone;            // Label2, on Picture1
     QRect keyLamp;                // Shape4, on the visible picture
+    QRect standDrawing;           // the stand with its camera arm, on the visible picture
     int indicatorTop;             // Shape1..Shape3, on Picture1 below its visible area
     bool captionOnWindow;         // Label3 on the window (Chinese) or inside Picture1 (English)
     QPoint captionPos;
@@ -36,6 +37,8 @@ struct PanelGeometry
 };
 
 const ZoneTable &compactZones(Language language);
+// Where the compact picture has its key lamp, also when it is the hidden one.
+inline constexpr QRect kCompactKeyLamp{76, 16, 19, 21};
 const PanelGeometry &geometryOf(const Edition &edition);
 
 // The zones of a picture in drawing order; a key is drawn under every zone.

@@ -102,10 +102,9 @@ void MainWindow::buildPanel()
 
     const bool large = geometry_.visibleLayout == PanelLayout::Large;
     const Language lang = edition_.language;
-    const QRect standInLarge(137, 10, 67, 74);
 
     PanelPicture::Art compactArt{PanelLayout::Compact, lang, QSize(348, 650), compactZones(lang), {},
-                                 geometry_.gestureZone, QRect(76, 16, 19, 21), {}, {}};
+                                 geometry_.gestureZone, kCompactKeyLamp, {}, {}};
     picture1_ = new PanelPicture(compactArt, catalogue_, client);
     picture1_->setObjectName(QStringLiteral("Picture1"));
     picture1_->setGeometry(QRect(QPoint(geometry_.picture1Left, 0), geometry_.picture1BoxSize));
@@ -113,7 +112,7 @@ void MainWindow::buildPanel()
     QWidget *visible = picture1_;
     if (large) {
         PanelPicture::Art largeArt{PanelLayout::Large, lang, geometry_.pictureSize, geometry_.visibleZones,
-                                   geometry_.blankKeys, standInLarge, geometry_.keyLamp,
+                                   geometry_.blankKeys, geometry_.standDrawing, geometry_.keyLamp,
                                    edition_.caption, QStringLiteral("V") + edition_.version};
         picture2_ = new PanelPicture(largeArt, catalogue_, client);
         picture2_->setObjectName(QStringLiteral("Picture2"));
