@@ -298,6 +298,26 @@ private slots:
         QVERIFY(!(rig.window->windowFlags() & Qt::WindowMaximizeButtonHint));
     }
 
+    // F1 opens the help file in every edition, also those without a help menu.
+    void f1OpensHelp_data()
+    {
+        QTest::addColumn<int>("edition");
+        QTest::newRow("Brenvik") << 0;
+        QTest::newRow("Quessa") << 2;
+    }
+    void f1OpensHelp()
+    {
+        QFETCH(int, edition);
+        WindowRig rig(editionByIndex(edition));
+        rig.startUp();
+        QVERIFY(rig.show());
+        rig.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        QTest::keyClick(rig.window.get(), Qt::Key_F1);
+        QCOMPARE(rig.desktop.openedDocuments.size(), 1);
+        QVERIFY(rig.desktop.openedDocuments[0].endsWith(QStringLiteral("help.html")));
+    }
+
     void helpAndAbout()
     {
         WindowRig rig(lunderel());
