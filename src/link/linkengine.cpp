@@ -15,9 +15,13 @@ LinkEngine::LinkEngine(const Catalogue &catalogue, LinkFeedback &feedback)
 bool LinkEngine::SendFrame(const QByteArray &frame)
 {
     if (!port_ || !port_->isOpen()) {
-        qCDebug(lcLink) << "tx refused, no port:" << qPrintable(hexDump(frame));
+        // A queued command is retried every tick; say so once.
+        if (!refusing_)
+            qCDebug(lcLink) << "tx refused, no port:" << qPrintable(hexDump(frame));
+        refusing_ = true;
         return false;
     }
+    refusing_ = false;
     const bool ok = port_->write(frame);
     qCDebug(lcLink) << (ok ? "tx" : "tx failed") << qPrintable(hexDump(frame));
     return ok;

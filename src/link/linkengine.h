@@ -88,6 +88,7 @@ private:
     std::function<void(std::uint8_t)> statusCodeHandler_;
     bool inTick_ = false;
     int messagesOpen_ = 0;
+    bool refusing_ = false;
 };
 
 } // namespace stand
