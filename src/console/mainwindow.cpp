@@ -380,8 +380,6 @@ void MainWindow::onGestureMouseDown(Qt::KeyboardModifiers modifiers)
         return;
     serviceClickCount_ = 0;
     emit serviceWindowRequested();
-    if (serviceWindowFactory_)
-        openModal(serviceWindowFactory_(this));
 }
 
 void MainWindow::openModal(QDialog *dialog)

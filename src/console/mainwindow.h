@@ -8,10 +8,10 @@
 
 #include <QMainWindow>
 #include <array>
-#include <functional>
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QTimer;
 
@@ -44,8 +44,6 @@ public:
 
     LinkEngine &link() { return link_; }
     const KeyTables &keyTables() const { return keys_; }
-    const Catalogue &catalogue() const { return catalogue_; }
-    const Edition &edition() const { return edition_; }
     QString programFile(const QString &name) const;
 
     // The port menu item i (0..3).
@@ -53,10 +51,6 @@ public:
     int serviceClickCount() const { return serviceClickCount_; }
     // Shows a status code on the indicator lamps.
     void ShowStatusCode(std::uint8_t code);
-
-    // The windows behind the menus and the gesture; each is created when opened.
-    using WindowFactory = std::function<QDialog *(QWidget *parent)>;
-    void setServiceWindowFactory(WindowFactory f) { serviceWindowFactory_ = std::move(f); }
 
 signals:
     void serviceWindowRequested();
@@ -105,7 +99,6 @@ private:
     std::array<Lamp *, 4> shape2_{};
     std::array<Lamp *, 2> shape3_{};
     std::array<QAction *, 4> portItems_{};
-    WindowFactory serviceWindowFactory_;
 };
 
 } // namespace stand

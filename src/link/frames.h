@@ -38,7 +38,6 @@ enum Family : std::uint8_t {
 constexpr std::uint8_t kConnectedCode = 0xFF;
 constexpr std::uint8_t kKeyCommandMarker = 0x05;
 constexpr std::uint8_t kIrLearningCode = 0x4D;
-constexpr std::uint8_t kIcCardInitCode = 0x4C;
 
 inline QByteArray keyCommand(std::uint8_t code)
 {

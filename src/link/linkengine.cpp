@@ -110,9 +110,7 @@ void LinkEngine::extractReply()
 void LinkEngine::reportMissingAnswer()
 {
     if (replyPending && messagesOpen_ == 0) {
-        ++messagesOpen_;
-        feedback_.ShowMessage(catalogue_(Text::NotConnectedMessage));
-        --messagesOpen_;
+        showMessage(catalogue_(Text::NotConnectedMessage));
         replyPending = false;
     } else {
         feedback_.ShowStatus(catalogue_(Text::NotConnectedStatus));
@@ -153,12 +151,18 @@ void LinkEngine::onStatusReply(const ReplyFrame &r)
     if (code == frames::kConnectedCode) {
         feedback_.ShowStatus(catalogue_(Text::Connected));
     } else if (code == frames::kIrLearningCode) {
-        ++messagesOpen_;
-        feedback_.ShowMessage(catalogue_(Text::IrLearningPrompt));
-        --messagesOpen_;
+        showMessage(catalogue_(Text::IrLearningPrompt));
     } else if (statusCodeHandler_) {
         statusCodeHandler_(code);
     }
+}
+
+// While a box of ours is open, a missing answer goes to the status line instead of a second box.
+void LinkEngine::showMessage(const QString &text)
+{
+    ++messagesOpen_;
+    feedback_.ShowMessage(text);
+    --messagesOpen_;
 }
 
 void LinkEngine::setHandler(frames::Family family, ReplyHandler handler)

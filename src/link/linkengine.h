@@ -72,14 +72,13 @@ public:
     int replyLength = 0;
 
     ReplyFrame replyFrame() const { return ReplyFrame{ReplyBuffer, replyLength}; }
-    const Catalogue &catalogue() const { return catalogue_; }
-    LinkFeedback &feedback() { return feedback_; }
 
 private:
     void runTick();
     void extractReply();
     void dispatchReply();
     void onStatusReply(const ReplyFrame &r);
+    void showMessage(const QString &text);
 
     const Catalogue &catalogue_;
     LinkFeedback &feedback_;
