@@ -3,18 +3,21 @@
 #include "console/aboutdialog.h"
 #include "console/audiowindow.h"
 #include "console/panelwidgets.h"
+#include "codes/codedesk.h"
+#include "codes/codewindow.h"
 #include "link/frames.h"
 #include "platform/desktop.h"
 #include "platform/itemreader.h"
 #include "platform/serialport.h"
 #include "platform/settingsstore.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -47,6 +50,7 @@ MainWindow::MainWindow(const Edition &edition, SettingsStore &settings, SerialPo
     setFont(f);
 
     link_.setPort(&port_);
+    codes_ = std::make_unique<CodeDesk>(link_, catalogue_, *this, programFolder_);
     link_.setStatusCodeHandler([this](std::uint8_t code) { ShowStatusCode(code); });
     connect(&port_, &SerialPort::received, this, [this](const QByteArray &bytes) { link_.onReceived(bytes); });
     connect(&port_, &SerialPort::lost, this, &MainWindow::onPortLost);
@@ -75,9 +79,8 @@ MainWindow::MainWindow(const Edition &edition, SettingsStore &settings, SerialPo
     else
         setFixedSize(windowSize);
 
-    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    help->setContext(Qt::ApplicationShortcut);
-    connect(help, &QShortcut::activated, this, &MainWindow::openHelp);
+    // A shortcut does not reach past a modal window; a filter on the application sees every key.
+    qApp->installEventFilter(this);
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -87,7 +90,26 @@ MainWindow::MainWindow(const Edition &edition, SettingsStore &settings, SerialPo
     timer1_->start();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1
+        && watched->isWidgetType()) {
+        // Only keys for this window or the windows opened over it.
+        bool ours = false;
+        for (QWidget *w = static_cast<QWidget *>(watched); w && !ours; w = w->parentWidget())
+            ours = w == this;
+        if (ours) {
+            openHelp();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 QString MainWindow::programFile(const QString &name) const
 {
@@ -220,11 +242,12 @@ void MainWindow::buildMenus()
     QMenu *setup = bar->addMenu(catalogue_(Text::SetupMenu));
     setup->setObjectName(QStringLiteral("A"));
     QAction *projector = addItem(setup, QStringLiteral("AAA"), Text::ProjectorCodeEntry);
-    projector->setEnabled(false); // its window is not built yet
+    connect(projector, &QAction::triggered, this, &MainWindow::openProjectorCodes);
     addItem(setup, QStringLiteral("AA"), Text::Rs232CodeEntry)->setVisible(false);
+    // Never shown: nothing in the menus leads to the visualizer window.
     QAction *visualizer = addItem(setup, QStringLiteral("AAB"), Text::VisualizerCodeEntry);
     visualizer->setVisible(false);
-    visualizer->setEnabled(false);
+    connect(visualizer, &QAction::triggered, this, &MainWindow::openVisualizerCodes);
     QAction *audio = addItem(setup, QStringLiteral("AB"), Text::AudioSetupEntry);
     connect(audio, &QAction::triggered, this, &MainWindow::openAudio);
     QAction *backup = addItem(setup, QStringLiteral("AC"), Text::BackupEntry);
@@ -386,8 +409,9 @@ void MainWindow::openModal(QDialog *dialog)
 {
     if (!dialog)
         return;
+    // Closed when this returns: gone at once, so no reply finds it still open.
+    const std::unique_ptr<QDialog> owned(dialog);
     desktop_.openModal(dialog);
-    dialog->deleteLater();
 }
 
 void MainWindow::openHelp()
@@ -404,6 +428,16 @@ void MainWindow::openAbout()
 void MainWindow::openAudio()
 {
     openModal(new AudioWindow(catalogue_, link_, this));
+}
+
+void MainWindow::openProjectorCodes()
+{
+    openModal(codes_->newProjectorWindow(this));
+}
+
+void MainWindow::openVisualizerCodes()
+{
+    openModal(codes_->newVisualizerWindow(this));
 }
 
 void MainWindow::storeSettings()

@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -17,6 +18,7 @@ class QTimer;
 
 namespace stand {
 
+class CodeDesk;
 class Desktop;
 class GestureZone;
 class KeyZone;
@@ -43,6 +45,7 @@ public:
     QString statusText() const;
 
     LinkEngine &link() { return link_; }
+    CodeDesk &codeDesk() { return *codes_; }
     const KeyTables &keyTables() const { return keys_; }
     QString programFile(const QString &name) const;
 
@@ -57,6 +60,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // F1 opens the help from every window of ours, modal ones included.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildPanel();
@@ -70,6 +75,8 @@ private:
     void openHelp();
     void openAbout();
     void openAudio();
+    void openProjectorCodes();
+    void openVisualizerCodes();
     void openModal(QDialog *dialog);
     void storeSettings();
 
@@ -81,6 +88,7 @@ private:
     Desktop &desktop_;
     QString programFolder_;
     LinkEngine link_;
+    std::unique_ptr<CodeDesk> codes_;
     KeyTables keys_;
     QString helpFile_;
     int serviceClickCount_ = 0;

@@ -9,9 +9,9 @@
 
 namespace stand {
 
-KeyZone::KeyZone(int index, QWidget *parent) : QLabel(QStringLiteral("Label1"), parent), index_(index)
+KeyZone::KeyZone(int index, QWidget *parent, const QString &baseName) : QLabel(baseName, parent), index_(index)
 {
-    setObjectName(QStringLiteral("Label1_%1").arg(index));
+    setObjectName(QStringLiteral("%1_%2").arg(baseName).arg(index));
     // Design look until start-up clears it: a yellow box with its control name.
     setAutoFillBackground(true);
     QPalette p = palette();

@@ -17,7 +17,8 @@ class KeyZone final : public QLabel
 {
     Q_OBJECT
 public:
-    KeyZone(int index, QWidget *parent);
+    // Named baseName_index, e.g. Label1_3.
+    KeyZone(int index, QWidget *parent, const QString &baseName = QStringLiteral("Label1"));
     int index() const { return index_; }
     // Start-up: the zone shows nothing of its own, the picture underneath is the key.
     void makeTransparent();

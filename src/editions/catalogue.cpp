@@ -53,6 +53,70 @@ constexpr std::array kEntries{
     Entry{Text::AudioSave, "保存设置", "Save"},
     Entry{Text::PanelDvdCaption, "DVD控制", "DVD"},
     Entry{Text::PanelProjectorCaption, "投影机控制", "PROJECTOR"},
+    Entry{Text::ReadCodeFailed, "读取投影机编码失败", "Reading projector codes fail"},
+    Entry{Text::WriteCodeFailedLength, "写入投影机代码失败", "Writing projector codes fail"},
+    Entry{Text::WriteCodePrefix, "写入功能码 ", "Writing projector code "},
+    Entry{Text::WriteCodeSucceededSuffix, " 成功", " succeed"},
+    Entry{Text::WriteCodeFailedSuffix, " 失败", " fail"},
+    Entry{Text::InputDataError, "输入数据错误,请检查后重新输入", "Input data error,please input again"},
+    Entry{Text::InputCharError, "输入数据错误,请检查", "Input data error,please input again"},
+    Entry{Text::CodeTooLong, "代码长度大于58,请修改", "Error,the amount of codes is more than 58"},
+    Entry{Text::DelayTimeError, "输入时间错误", "Input delay time error"},
+    Entry{Text::SendCountError, "输入次数错误", "Input sent times error"},
+    Entry{Text::DataBelowOne, "输入数据小于1", "Error, data is less than 1"},
+    Entry{Text::DelayTooLong, "时间太大", "Error,delay time is too long"},
+    Entry{Text::CountTooHigh, "次数太多", "times isn't more than 10"},
+    Entry{Text::PowerModeSet, "设置开机方式成功", "Setting projector Power ON mode succeed"},
+    Entry{Text::PowerModeFailed, "设置开机方式失败", "Setting projector Power ON mode fail"},
+    Entry{Text::ProjectorCaption, "设置投影机RS232C代码", "Projector Code Setup"},
+    Entry{Text::ProjectorCodeFrame, "投影机代码设置", "Projector Code Setup"},
+    Entry{Text::CustomCode, "自定义代码", "Custom Code"},
+    Entry{Text::BrandCode, "品牌机代码", "Brand Code"},
+    Entry{Text::BrandLabel, "品牌:", "Brand:"},
+    Entry{Text::ModelLabel, "型号:", "Model:"},
+    Entry{Text::BrandTip, "更多代码设置请参看光盘中的“投影机RS232控制代码”文件",
+          "更多代码设置请参看光盘中的“投影机RS232控制代码”文件"},
+    Entry{Text::CodeInputFrame, "输入指令代码，代码长度不大于58个字节", "Input Command Code,No More Than 58 Bytes"},
+    Entry{Text::HexForm, "16进制(数据使用空格间开)", "HEX(Space Between Codes)"},
+    Entry{Text::AsciiForm, "ASCII", "ASCII"},
+    Entry{Text::BaudLabel, "波特率:", "Baud Rate:"},
+    Entry{Text::CodeLabel, "代码", "Code"},
+    Entry{Text::FunctionLabel, "功能", "Function"},
+    Entry{Text::WriteCode, "写入代码", "Write"},
+    Entry{Text::DeleteCode, "删除代码", "Delete"},
+    Entry{Text::ReadCode, "读取代码", "Read"},
+    Entry{Text::PowerOffFrame, "投影机延时关闭电源设置", "Projector time-lapse Off Setup"},
+    Entry{Text::PowerOffTime, "投影机延时", "Time"},
+    Entry{Text::PowerOffMinutes, "分钟后关闭电源", "Minutes"},
+    Entry{Text::ReadSettings, "读出设置", "Read"},
+    Entry{Text::WriteSettings, "写入设置", "Set"},
+    Entry{Text::PowerOnFrame, "投影机开机默认输入状态设置(适用于关机时无法保存输入通道状态的投影机)",
+          "投影机开机默认输入状态设置(适用于关机时无法保存输入通道状态的投影机)"},
+    Entry{Text::PowerOnUse, "使用开机默认输入状态功能", "使用开机默认输入状态功能"},
+    Entry{Text::PowerOnRs232, "使用232发送代码", "使用232发送代码"},
+    Entry{Text::PowerOnInfrared, "使用红外遥控发送代码", "使用红外遥控发送代码"},
+    Entry{Text::IrLearning, "红外学习", "红外学习"},
+    Entry{Text::PowerOnDelay, "延时发送代码时间：", "延时发送代码时间："},
+    Entry{Text::PowerOnCount, "秒  发送次数：", "秒  发送次数："},
+    Entry{Text::PowerOnTimes, "次", "次"},
+    Entry{Text::DelayBox, "Combo5", "Combo5"},
+    Entry{Text::CountBox, "Combo6", "Combo6"},
+    Entry{Text::MinutesBox, "Text2", "Text2"},
+    Entry{Text::DelayPreset, "10", "10"},
+    Entry{Text::CountPreset, "1", "1"},
+    Entry{Text::VisualizerCaption, "视频展示台RS232代码设置", "视频展示台RS232代码设置"},
+    Entry{Text::VisualizerCodeFrame, "展示台代码设置", "展示台代码设置"},
+    Entry{Text::KeyStateFrame, "按键状态选择", "按键状态选择"},
+    Entry{Text::KeyPressed, "按下按键", "按下按键"},
+    Entry{Text::KeyReleased, "松开按键", "松开按键"},
+    Entry{Text::KeysPower, "POWER", "POWER"},
+    Entry{Text::KeysOn, "ON", "ON"},
+    Entry{Text::KeysOff, "OFF", "OFF"},
+    Entry{Text::KeysFun1, "FUN1", "FUN1"},
+    Entry{Text::KeysFun2, "FUN2", "FUN2"},
+    Entry{Text::KeysFun3, "FUN3", "FUN3"},
+    Entry{Text::KeysProjector, "PROJECTOR", "PROJECTOR"},
+    Entry{Text::KeysVisualizer, "展示台控制", "展示台控制"},
 };
 
 constexpr bool entriesInOrder()
@@ -106,6 +170,21 @@ QString signedNumberText(int n)
 QString Catalogue::portFailure(int portNumber) const
 {
     return text(Text::PortFailurePrefix) + signedNumberText(portNumber) + text(Text::PortFailureSuffix);
+}
+
+QString Catalogue::baudListText(int baudIndex) const
+{
+    static constexpr std::array<const char *, 10> kBaudList{"2400b/s",  "4800b/s",  "7200b/s",  "9600b/s",
+                                                            "14400b/s", "19200b/s", "28800b/s", "38400b/s",
+                                                            "57600b/s", "115200b/s"};
+    if (baudIndex < 0 || baudIndex >= int(kBaudList.size()))
+        return {};
+    return QString::fromLatin1(kBaudList[static_cast<std::size_t>(baudIndex)]);
+}
+
+QString Catalogue::keyStateCaption(const QString &name, bool released) const
+{
+    return name + QLatin1Char('(') + text(released ? Text::KeyReleased : Text::KeyPressed) + QLatin1Char(')');
 }
 
 QString Catalogue::keyLegend(int zone, PanelLayout layout) const

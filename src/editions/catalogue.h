@@ -50,6 +50,72 @@ enum class Text {
     // panel picture
     PanelDvdCaption,
     PanelProjectorCaption,
+    // code slots
+    ReadCodeFailed,
+    WriteCodeFailedLength,
+    WriteCodePrefix,
+    WriteCodeSucceededSuffix,
+    WriteCodeFailedSuffix,
+    InputDataError,
+    InputCharError,
+    CodeTooLong,
+    // power settings
+    DelayTimeError,
+    SendCountError,
+    DataBelowOne,
+    DelayTooLong,
+    CountTooHigh,
+    PowerModeSet,
+    PowerModeFailed,
+    // code windows
+    ProjectorCaption,
+    ProjectorCodeFrame,
+    CustomCode,
+    BrandCode,
+    BrandLabel,
+    ModelLabel,
+    BrandTip,
+    CodeInputFrame,
+    HexForm,
+    AsciiForm,
+    BaudLabel,
+    CodeLabel,
+    FunctionLabel,
+    WriteCode,
+    DeleteCode,
+    ReadCode,
+    PowerOffFrame,
+    PowerOffTime,
+    PowerOffMinutes,
+    ReadSettings,
+    WriteSettings,
+    PowerOnFrame,
+    PowerOnUse,
+    PowerOnRs232,
+    PowerOnInfrared,
+    IrLearning,
+    PowerOnDelay,
+    PowerOnCount,
+    PowerOnTimes,
+    DelayBox,
+    CountBox,
+    MinutesBox,
+    DelayPreset,
+    CountPreset,
+    VisualizerCaption,
+    VisualizerCodeFrame,
+    KeyStateFrame,
+    KeyPressed,
+    KeyReleased,
+    // key pictures of the code windows
+    KeysPower,
+    KeysOn,
+    KeysOff,
+    KeysFun1,
+    KeysFun2,
+    KeysFun3,
+    KeysProjector,
+    KeysVisualizer,
     Count
 };
 
@@ -66,6 +132,10 @@ public:
     QString portItem(int portNumber) const;
     // The message when a port cannot be opened.
     QString portFailure(int portNumber) const;
+    // "2400b/s" .. "115200b/s" by baud index 0..9.
+    QString baudListText(int baudIndex) const;
+    // A visualizer function's caption: its name with the press or release choice.
+    QString keyStateCaption(const QString &name, bool released) const;
     // The legend printed on the key of zone 0..33; empty where the key carries none.
     QString keyLegend(int zone, PanelLayout layout) const;
 

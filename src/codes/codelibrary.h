@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace stand {
+
+// The code library beside the program: brand folders holding one INI file per model, and the
+// name files with the function names. Every call reads the disk afresh.
+
+inline constexpr int kBaudRateCount = 10;
+// The texts a model file's BaudRate must hold, by baud index.
+inline constexpr std::array<const char *, kBaudRateCount> kBaudLibraryTexts{
+    "2400", "4800", "7200", "9600", "14400", "19200", "28800", "38400", "57600", "115200"};
+
+inline const QString kModelSection = QStringLiteral("Option");
+inline const QString kBaudRateKey = QStringLiteral("BaudRate");
+
+// Every entry of the root but "." and "..", folders and plain files alike, sorted by name.
+QStringList ListBrands(const QString &root);
+// The models of one brand folder: its *.ini files (any case) without their last four characters.
+QStringList ListModels(const QString &root, const QString &brand);
+// The model file of a brand and model; empty when either is missing.
+QString ModelFile(const QString &root, const QString &brand, const QString &model);
+// The baud index whose library text equals the text exactly.
+std::optional<int> BaudIndexOf(const QString &text);
+// Item zone (0..4) of a name file; nullopt when the file is missing or too short.
+std::optional<QString> ReadFunctionName(const QString &nameFile, int zone);
+
+} // namespace stand

@@ -1,0 +1,158 @@
+#include "codes/powersettings.h"
+
+#include "link/frames.h"
+#include "link/linklog.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace stand {
+
+namespace {
+constexpr std::uint8_t kWrite = 0x01;
+constexpr std::uint8_t kRead = 0x00;
+constexpr int kWaitTicks = 50;
+
+// A decimal number, blanks around it allowed; nullopt for anything else, the empty text included.
+std::optional<double> numericValue(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+    if (!number.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+}
+
+QByteArray powerWriteFrame(const PowerValues &v)
+{
+    const char f[7] = {char(frames::PowerStart), char(kWrite), char(v.mode), char(v.delay), char(v.count),
+                       char(v.minutes), char(frames::endByteOf(frames::PowerStart))};
+    return QByteArray(f, 7);
+}
+
+QByteArray powerReadFrame()
+{
+    const char f[7] = {char(frames::PowerStart), char(kRead), 0, 0, 0, 0, char(frames::endByteOf(frames::PowerStart))};
+    return QByteArray(f, 7);
+}
+
+PowerValues powerValuesOf(const PowerControls &c)
+{
+    PowerValues v;
+    v.mode = std::uint8_t((c.functionUsed ? 0 : 1) + (c.infrared ? 2 : 0));
+    v.delay = std::uint8_t(c.delayPosition * 5 + 10);
+    v.count = std::uint8_t(c.countPosition + 1);
+    v.minutes = std::uint8_t(c.minutesPosition + 1);
+    return v;
+}
+
+PowerCheck checkPowerTexts(const QString &delayText, const QString &countText)
+{
+    PowerCheck out{std::nullopt, delayText, countText};
+    const auto delay = numericValue(delayText);
+    if (!delay) {
+        out.refusal = Text::DelayTimeError;
+        return out;
+    }
+    const auto count = numericValue(countText);
+    if (!count) {
+        out.refusal = Text::SendCountError;
+        return out;
+    }
+    // Integer parts, rounded towards minus infinity: 2.7 is 2, -0.5 is -1.
+    const double d = std::floor(*delay);
+    const double c = std::floor(*count);
+    out.delayText = QString::number(d, 'f', 0);
+    out.countText = QString::number(c, 'f', 0);
+    if (d <= 0 || c <= 0)
+        out.refusal = Text::DataBelowOne;
+    else if (d > 255)
+        out.refusal = Text::DelayTooLong;
+    else if (c > 10)
+        out.refusal = Text::CountTooHigh;
+    return out;
+}
+
+PowerReply decodePowerReply(const ReplyFrame &r)
+{
+    PowerReply out;
+    if (r.length == 3) {
+        out.kind = PowerReply::Kind::WriteAnswer;
+        out.accepted = r[1] == 0x00;
+    } else if (r.length == 7 && r[6] == frames::PowerStart) {
+        out.kind = PowerReply::Kind::Settings;
+        out.values = PowerValues{r[2], r[3], r[4], r[5]};
+    } else {
+        qCDebug(lcLink) << "power reply ignored: length" << r.length;
+    }
+    return out;
+}
+
+PowerFill powerFillOf(const PowerValues &v, int delayItems, int countItems, int minutesItems)
+{
+    PowerFill out;
+    auto fits = [](int position, int items) { return position >= -1 && position < items; };
+    // delay / 5 - 2 to the nearest integer, halves to the even one.
+    const int delay = int(std::nearbyint(v.delay / 5.0 - 2.0));
+    if (!fits(delay, delayItems))
+        return out;
+    out.delayPosition = delay;
+    if (!fits(v.count - 1, countItems))
+        return out;
+    out.countPosition = v.count - 1;
+    if (!fits(v.minutes - 1, minutesItems))
+        return out;
+    out.minutesPosition = v.minutes - 1;
+    return out;
+}
+
+SendOutcome PowerSettings::request(const QByteArray &frame, PowerWait wait)
+{
+    if (!link_.SendFrame(frame))
+        return SendOutcome::NoPort;
+    link_.rec_Not_Decode = false;
+    link_.replyPending = true;
+    if (wait == PowerWait::ArmTimeout)
+        link_.rxSettleTicks = kWaitTicks;
+    else
+        link_.txPacingTicks = kWaitTicks;
+    return SendOutcome::Sent;
+}
+
+PowerSettings::WriteResult PowerSettings::WritePowerSettings(const QString &delayText, const QString &countText,
+                                                             const PowerControls &controls, PowerWait wait)
+{
+    WriteResult out{SendOutcome::Refused, checkPowerTexts(delayText, countText)};
+    if (out.check.refusal)
+        return out;
+    if (link_.txPacingTicks > 0) {
+        out.outcome = SendOutcome::Busy;
+        return out;
+    }
+    out.outcome = request(powerWriteFrame(powerValuesOf(controls)), wait);
+    return out;
+}
+
+SendOutcome PowerSettings::ReadPowerSettings(PowerWait wait)
+{
+    if (link_.txPacingTicks > 0)
+        return SendOutcome::Busy;
+    return request(powerReadFrame(), wait);
+}
+
+SendOutcome PowerSettings::StartIrLearning()
+{
+    if (link_.txPacingTicks > 0)
+        return SendOutcome::Busy;
+    if (!link_.SendFrame(frames::keyCommand(frames::kIrLearningCode)))
+        return SendOutcome::NoPort;
+    link_.rec_Not_Decode = false;
+    return SendOutcome::Sent;
+}
+
+} // namespace stand

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace stand {
+
+// Reads one value of an INI file the way the Windows private-profile reader does: section and
+// key compared without regard to case, the value is what follows '=' without surrounding
+// blanks, lines starting with ';' are comments, and "" stands for a missing file, section or
+// key. QSettings is no use here: it gives commas, backslashes and '%' a meaning of their own.
+// Bytes are decoded with the system's 8-bit encoding.
+QString ReadIniString(const QString &section, const QString &key, const QString &file);
+
+// What the reader hands back at most, as with a receive area of 10000 characters.
+inline constexpr int kIniValueMax = 9999;
+
+} // namespace stand
