@@ -29,7 +29,16 @@ QString ModelFile(const QString &root, const QString &brand, const QString &mode
 {
     if (root.isEmpty() || brand.isEmpty() || model.isEmpty())
         return {};
-    return QDir(QDir(root).filePath(brand)).filePath(model + QStringLiteral(".ini"));
+    const QDir dir(QDir(root).filePath(brand));
+    const QString exact = model + QStringLiteral(".ini");
+    if (dir.exists(exact))
+        return dir.filePath(exact);
+    // The listing takes ".INI" and the like too; where names are case-sensitive, find that file.
+    for (const QString &file : dir.entryList(QDir::Files, QDir::Name))
+        if (file.size() == exact.size() && file.startsWith(model)
+            && file.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive))
+            return dir.filePath(file);
+    return dir.filePath(exact);
 }
 
 std::optional<int> BaudIndexOf(const QString &text)

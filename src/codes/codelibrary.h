@@ -22,7 +22,8 @@ inline const QString kBaudRateKey = QStringLiteral("BaudRate");
 QStringList ListBrands(const QString &root);
 // The models of one brand folder: its *.ini files (any case) without their last four characters.
 QStringList ListModels(const QString &root, const QString &brand);
-// The model file of a brand and model; empty when either is missing.
+// The model file of a brand and model, whatever the case of its extension; empty when either
+// name is missing.
 QString ModelFile(const QString &root, const QString &brand, const QString &model);
 // The baud index whose library text equals the text exactly.
 std::optional<int> BaudIndexOf(const QString &text);

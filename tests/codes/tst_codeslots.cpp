@@ -1,0 +1,431 @@
+// The code slot and power settings exchanges on their own, over a link on a fake port.
+#include "codes/codeslots.h"
+#include "codes/powersettings.h"
+#include "fakes.h"
+#include "link/frames.h"
+
+#include <QtTest>
+
+using namespace stand;
+using namespace stand::test;
+
+Q_DECLARE_METATYPE(std::optional<stand::Text>)
+
+namespace {
+
+struct Rig
+{
+    Rig() : catalogue(Language::Chinese), link(catalogue, feedback), codeSlots(link), power(link)
+    {
+        port.open(1);
+        link.setPort(&port);
+    }
+    FakePort port;
+    RecordingFeedback feedback;
+    Catalogue catalogue;
+    LinkEngine link;
+    CodeSlots codeSlots;
+    PowerSettings power;
+};
+
+// A reply frame as the tick hands it over.
+struct Reply
+{
+    explicit Reply(const QByteArray &b)
+    {
+        for (int i = 0; i < b.size(); ++i)
+            buffer[std::size_t(i)] = std::uint8_t(b[i]);
+        length = int(b.size());
+    }
+    ReplyFrame frame() const { return ReplyFrame{buffer, length}; }
+    std::array<std::uint8_t, RxRing::kSize + 1> buffer{};
+    int length;
+};
+
+QString numbers(int n)
+{
+    QStringList l;
+    for (int i = 0; i < n; ++i)
+        l << QString::number(i % 16, 16);
+    return l.join(QLatin1Char(' '));
+}
+
+// A 64-byte code reply; `sumDelta` spoils the checksum.
+QByteArray codeReply(int baud, const QByteArray &code, int n, int sumDelta = 0)
+{
+    QByteArray r(64, '\0');
+    r[0] = char(0x7A);
+    r[2] = char(baud);
+    r[3] = char(n);
+    for (int i = 0; i < code.size(); ++i)
+        r[4 + i] = code[i];
+    r[62] = char(codeChecksum(r) + sumDelta);
+    r[63] = char(0xA7);
+    return r;
+}
+
+} // namespace
+
+class TestCodeSlots : public QObject
+{
+    Q_OBJECT
+private slots:
+    void hexCodes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes"); // the code, or its size only: QByteArray(58, 'n')
+        QTest::addColumn<QString>("trimmed");
+        QTest::addColumn<std::optional<Text>>("refusal");
+        const std::optional<Text> none, dataError = Text::InputDataError, tooLong = Text::CodeTooLong;
+        QTest::newRow("trimmed, one and two digits") << " 0A 1 ff " << bytes("0a01ff") << "0A 1 ff" << none;
+        QTest::newRow("double blank") << "01  02" << QByteArray() << "01  02" << dataError;
+        QTest::newRow("three digits") << "01 002" << QByteArray() << "01 002" << dataError;
+        QTest::newRow("G in a number") << "01 G2" << QByteArray() << "01 G2" << dataError;
+        QTest::newRow("tab is no blank") << "\t01" << QByteArray() << "\t01" << dataError;
+        QTest::newRow("blanks only") << "   " << QByteArray() << "" << dataError;
+        QTest::newRow("a character beyond Latin-1") << QString::fromUtf8("0展") << QByteArray() << QString::fromUtf8("0展")
+                                                     << dataError;
+        QTest::newRow("58 numbers") << numbers(58) << QByteArray(58, 'n') << numbers(58) << none;
+        QTest::newRow("59 numbers") << numbers(59) << QByteArray() << numbers(59) << tooLong;
+        QTest::newRow("bad number among the first 58 of 60") << numbers(10) + " XY " + numbers(49) << QByteArray()
+                                                             << numbers(10) + " XY " + numbers(49) << dataError;
+        QTest::newRow("bad number past the 58th") << numbers(58) + " XY" << QByteArray() << numbers(58) + " XY"
+                                                  << tooLong;
+    }
+    void hexCodes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, trimmed);
+        QFETCH(std::optional<Text>, refusal);
+        const ParsedCode p = ParseHexCode(text);
+        QCOMPARE(p.refusal, refusal);
+        QCOMPARE(p.trimmed, trimmed);
+        if (bytes.startsWith('n'))
+            QCOMPARE(p.bytes.size(), bytes.size());
+        else
+            QCOMPARE(p.bytes, bytes);
+    }
+
+    void asciiCodes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<std::optional<Text>>("refusal");
+        const std::optional<Text> none;
+        QTest::newRow("blank kept") << "AB C" << QByteArray("AB C") << none;
+        QTest::newRow("outer blanks kept") << " A " << QByteArray(" A ") << none;
+        QTest::newRow("Latin-1 byte") << QString(QChar(0xE9)) << QByteArray("\xE9") << none;
+        QTest::newRow("58 characters") << QString(58, QLatin1Char('x')) << QByteArray(58, 'x') << none;
+        QTest::newRow("59 characters") << QString(59, QLatin1Char('x')) << QByteArray()
+                                       << std::optional<Text>(Text::CodeTooLong);
+        QTest::newRow("several hundred") << QString(400, QLatin1Char('x')) << QByteArray()
+                                         << std::optional<Text>(Text::CodeTooLong);
+        QTest::newRow("Chinese character") << QString::fromUtf8("A展") << QByteArray()
+                                           << std::optional<Text>(Text::InputCharError);
+    }
+    void asciiCodes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QFETCH(std::optional<Text>, refusal);
+        const ParsedCode p = ParseAsciiCode(text);
+        QCOMPARE(p.refusal, refusal);
+        QCOMPARE(p.bytes, bytes);
+        if (!refusal)
+            QCOMPARE(FormatCodeText(p.bytes, int(p.bytes.size()), CodeForm::Ascii), text);
+    }
+
+    void formatsTheFirstNBytes()
+    {
+        QCOMPARE(FormatCodeText(bytes("010aff7f"), 3, CodeForm::Hex), QStringLiteral("01 0A FF"));
+        QCOMPARE(FormatCodeText(bytes("41420d"), 3, CodeForm::Ascii), QStringLiteral("AB\r"));
+        QCOMPARE(FormatCodeText(bytes("41"), 0, CodeForm::Hex), QString());
+    }
+
+    void frames()
+    {
+        // Projector zone 1, baud index 3, code 1 2 3.
+        QByteArray expected = bytes("a8010303010203") + QByteArray(55, '\0') + bytes("068a");
+        QCOMPARE(slotWriteFrame(1, 3, bytes("010203")), expected);
+        QCOMPARE(slotRequestFrame(0x0F, SlotOperation::Read), bytes("a70f017a"));
+        QCOMPARE(slotRequestFrame(0x00, SlotOperation::Delete), bytes("a700007a"));
+    }
+
+    void codeReplies_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("baud");
+        QTest::addColumn<QByteArray>("code");
+        QTest::newRow("good") << codeReply(3, bytes("010aff"), 3) << true << 3 << bytes("010aff");
+        QTest::newRow("N = 0") << codeReply(0, {}, 0) << true << 0 << QByteArray();
+        QTest::newRow("58 bytes") << codeReply(9, QByteArray(58, '\x11'), 58) << true << 9 << QByteArray(58, '\x11');
+        QTest::newRow("63 bytes") << codeReply(3, bytes("010aff"), 3).left(63) << false << 0 << QByteArray();
+        QTest::newRow("65 bytes") << codeReply(3, bytes("010aff"), 3) + bytes("00") << false << 0 << QByteArray();
+        QTest::newRow("sum off by one") << codeReply(3, bytes("010aff"), 3, 1) << false << 0 << QByteArray();
+        QTest::newRow("N past the code area") << codeReply(3, bytes("01"), 59) << false << 0 << QByteArray();
+        QTest::newRow("baud index 10") << codeReply(10, bytes("01"), 1) << false << 0 << QByteArray();
+    }
+    void codeReplies()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, accepted);
+        QFETCH(int, baud);
+        QFETCH(QByteArray, code);
+        const CodeReply r = decodeCodeReply(Reply(reply).frame());
+        QCOMPARE(!r.refusal.has_value(), accepted);
+        if (!accepted) {
+            QCOMPARE(*r.refusal, Text::ReadCodeFailed);
+            return;
+        }
+        QCOMPARE(r.baudIndex, baud);
+        QCOMPARE(r.code, code);
+    }
+
+    void writeAcknowledgements_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("accepted") << bytes("8a0100a8") << int(Language::Chinese) << QString::fromUtf8("写入功能码 OFF 成功");
+        QTest::newRow("refused") << bytes("8a0101a8") << int(Language::Chinese) << QString::fromUtf8("写入功能码 OFF 失败");
+        QTest::newRow("5 bytes") << bytes("8a0100a800") << int(Language::Chinese)
+                                 << QString::fromUtf8("写入投影机代码失败");
+        QTest::newRow("English accepted") << bytes("8a0100a8") << int(Language::English)
+                                          << "Writing projector code OFF succeed";
+        QTest::newRow("English refused") << bytes("8a0102a8") << int(Language::English)
+                                         << "Writing projector code OFF fail";
+    }
+    void writeAcknowledgements()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, language);
+        QFETCH(QString, message);
+        Rig rig;
+        QCOMPARE(rig.codeSlots.WriteCodeSlot(1, 3, QStringLiteral("1"), CodeForm::Hex, QStringLiteral("OFF")).outcome,
+                 SendOutcome::Sent);
+        const WriteAck ack = rig.codeSlots.OnWriteAck(Reply(reply).frame());
+        QCOMPARE(writeAckMessage(Catalogue(Language(language)), ack), message);
+    }
+
+    // Every request ends the same way: decode the next reply, wait 50 ticks, report a silence.
+    void requestsArmTheReplyTimeout()
+    {
+        Rig rig;
+        rig.link.rec_Not_Decode = true;
+        QCOMPARE(rig.codeSlots.ReadCodeSlot(0x0F), SendOutcome::Sent);
+        QCOMPARE(rig.port.written.last(), bytes("a70f017a"));
+        QCOMPARE(rig.link.rxSettleTicks, 50);
+        QVERIFY(rig.link.replyPending);
+        QVERIFY(!rig.link.rec_Not_Decode);
+        for (int i = 0; i < 49; ++i)
+            rig.link.tick();
+        QVERIFY(rig.feedback.messages.isEmpty());
+        rig.link.tick();
+        QCOMPARE(rig.feedback.messages,
+                 QStringList{QString::fromUtf8("系统未连接，请检查连接线并确认设备处于正常开机状态")});
+    }
+
+    void writeWhileTheQueueIsPacedSendsNothing()
+    {
+        Rig rig;
+        rig.link.txPacingTicks = 3;
+        const WriteResult w = rig.codeSlots.WriteCodeSlot(0, 0, QStringLiteral("zz"), CodeForm::Hex, {});
+        QCOMPARE(w.outcome, SendOutcome::Busy);
+        QVERIFY(!w.refusal); // not even parsed
+        QVERIFY(rig.port.written.isEmpty());
+        // read and delete do not wait for the pacing
+        QCOMPARE(rig.codeSlots.ReadCodeSlot(0), SendOutcome::Sent);
+        QCOMPARE(rig.codeSlots.DeleteCodeSlot(0), SendOutcome::Sent);
+        QCOMPARE(rig.port.written, (QList<QByteArray>{bytes("a700017a"), bytes("a700007a")}));
+    }
+
+    void withNoPortNothingChanges()
+    {
+        Rig rig;
+        rig.port.close();
+        rig.link.rxSettleTicks = 7;
+        QCOMPARE(rig.codeSlots.WriteCodeSlot(0, 0, QStringLiteral("01"), CodeForm::Hex, {}).outcome, SendOutcome::NoPort);
+        QCOMPARE(rig.codeSlots.ReadCodeSlot(0), SendOutcome::NoPort);
+        QCOMPARE(rig.power.ReadPowerSettings(PowerWait::HoldQueue), SendOutcome::NoPort);
+        QCOMPARE(rig.power.StartIrLearning(), SendOutcome::NoPort);
+        QCOMPARE(rig.power.WritePowerSettings(QStringLiteral("10"), QStringLiteral("1"), {}, PowerWait::ArmTimeout)
+                     .outcome,
+                 SendOutcome::NoPort);
+        QCOMPARE(rig.link.rxSettleTicks, 7);
+        QCOMPARE(rig.link.txPacingTicks, 0);
+        QVERIFY(!rig.link.replyPending);
+    }
+
+    void emptyCodeIsRefused()
+    {
+        Rig rig;
+        for (CodeForm form : {CodeForm::Hex, CodeForm::Ascii}) {
+            const WriteResult w = rig.codeSlots.WriteCodeSlot(0, 0, QString(), form, {});
+            QCOMPARE(w.outcome, SendOutcome::Refused);
+            QCOMPARE(*w.refusal, Text::InputDataError);
+        }
+        QVERIFY(rig.port.written.isEmpty());
+    }
+
+    void powerFrames_data()
+    {
+        QTest::addColumn<bool>("used");
+        QTest::addColumn<bool>("infrared");
+        QTest::addColumn<int>("delayPos");
+        QTest::addColumn<int>("countPos");
+        QTest::addColumn<int>("minutesPos");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::newRow("untouched window") << false << false << -1 << -1 << 1 << bytes("a901010500029a");
+        QTest::newRow("infrared, 20 s, 3 times, 5 min") << true << true << 2 << 2 << 4 << bytes("a901021403059a");
+        QTest::newRow("RS-232, 60 s, 10 times") << true << false << 10 << 9 << 9 << bytes("a901003c0a0a9a");
+    }
+    void powerFrames()
+    {
+        QFETCH(bool, used);
+        QFETCH(bool, infrared);
+        QFETCH(int, delayPos);
+        QFETCH(int, countPos);
+        QFETCH(int, minutesPos);
+        QFETCH(QByteArray, frame);
+        QCOMPARE(powerWriteFrame(powerValuesOf(PowerControls{used, infrared, delayPos, countPos, minutesPos})), frame);
+    }
+
+    void powerTexts_data()
+    {
+        QTest::addColumn<QString>("delay");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<std::optional<Text>>("refusal");
+        QTest::addColumn<QString>("delayAfter");
+        QTest::addColumn<QString>("countAfter");
+        const std::optional<Text> none;
+        QTest::newRow("presets") << "10" << "1" << none << "10" << "1";
+        QTest::newRow("2.7 is cut to 2") << "2.7" << "1" << none << "2" << "1";
+        QTest::newRow("blanks around") << " 20 " << "3" << none << "20" << "3";
+        QTest::newRow("-0.5 is cut to -1") << "-0.5" << "1" << std::optional<Text>(Text::DataBelowOne) << "-1" << "1";
+        QTest::newRow("zero count") << "10" << "0" << std::optional<Text>(Text::DataBelowOne) << "10" << "0";
+        QTest::newRow("empty delay") << "" << "1" << std::optional<Text>(Text::DelayTimeError) << "" << "1";
+        QTest::newRow("letter delay first") << "x" << "y" << std::optional<Text>(Text::DelayTimeError) << "x" << "y";
+        QTest::newRow("letter count") << "10" << "a" << std::optional<Text>(Text::SendCountError) << "10" << "a";
+        QTest::newRow("255 passes") << "255" << "10" << none << "255" << "10";
+        QTest::newRow("256") << "256" << "1" << std::optional<Text>(Text::DelayTooLong) << "256" << "1";
+        QTest::newRow("11 times") << "10" << "11" << std::optional<Text>(Text::CountTooHigh) << "10" << "11";
+        QTest::newRow("less than 1 before too long") << "300" << "0" << std::optional<Text>(Text::DataBelowOne)
+                                                     << "300" << "0";
+    }
+    void powerTexts()
+    {
+        QFETCH(QString, delay);
+        QFETCH(QString, count);
+        QFETCH(std::optional<Text>, refusal);
+        QFETCH(QString, delayAfter);
+        QFETCH(QString, countAfter);
+        Rig rig;
+        const auto r = rig.power.WritePowerSettings(delay, count, PowerControls{false, false, -1, -1, 1},
+                                                    PowerWait::ArmTimeout);
+        QCOMPARE(r.check.refusal, refusal);
+        QCOMPARE(r.check.delayText, delayAfter);
+        QCOMPARE(r.check.countText, countAfter);
+        QCOMPARE(rig.port.written.size(), refusal ? 0 : 1);
+    }
+
+    // The projector window waits for the answer; the visualizer window holds the queue instead,
+    // so its silence is never reported.
+    void powerRequestsWaitByWindow_data()
+    {
+        QTest::addColumn<int>("wait");
+        QTest::addColumn<int>("settle");
+        QTest::addColumn<int>("pacing");
+        QTest::newRow("projector") << int(PowerWait::ArmTimeout) << 50 << 0;
+        QTest::newRow("visualizer") << int(PowerWait::HoldQueue) << 0 << 50;
+    }
+    void powerRequestsWaitByWindow()
+    {
+        QFETCH(int, wait);
+        QFETCH(int, settle);
+        QFETCH(int, pacing);
+        Rig rig;
+        QCOMPARE(rig.power.ReadPowerSettings(PowerWait(wait)), SendOutcome::Sent);
+        QCOMPARE(rig.port.written.last(), bytes("a900000000009a"));
+        QCOMPARE(rig.link.rxSettleTicks, settle);
+        QCOMPARE(rig.link.txPacingTicks, pacing);
+        QVERIFY(rig.link.replyPending);
+        // While held back, every guarded request is refused silently.
+        if (pacing > 0) {
+            QCOMPARE(rig.power.ReadPowerSettings(PowerWait(wait)), SendOutcome::Busy);
+            QCOMPARE(rig.power.StartIrLearning(), SendOutcome::Busy);
+            QCOMPARE(rig.power.WritePowerSettings(QStringLiteral("10"), QStringLiteral("1"), {}, PowerWait(wait)).outcome,
+                     SendOutcome::Busy);
+            QCOMPARE(rig.port.written.size(), 1);
+        }
+        for (int i = 0; i < 60; ++i)
+            rig.link.tick();
+        QCOMPARE(rig.feedback.messages.size(), settle > 0 ? 1 : 0);
+    }
+
+    void irLearningArmsNoTimeout()
+    {
+        Rig rig;
+        rig.link.rec_Not_Decode = true;
+        QCOMPARE(rig.power.StartIrLearning(), SendOutcome::Sent);
+        QCOMPARE(rig.port.written, QList<QByteArray>{bytes("a5054d5a")});
+        QVERIFY(!rig.link.rec_Not_Decode);
+        QCOMPARE(rig.link.rxSettleTicks, 0);
+        QVERIFY(!rig.link.replyPending);
+    }
+
+    void powerReplies_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("write accepted") << bytes("9a00a9") << int(PowerReply::Kind::WriteAnswer) << true;
+        QTest::newRow("write refused") << bytes("9a05a9") << int(PowerReply::Kind::WriteAnswer) << false;
+        QTest::newRow("settings") << bytes("9a0003140205a9") << int(PowerReply::Kind::Settings) << false;
+        QTest::newRow("settings without A9") << bytes("9a0003140205a8") << int(PowerReply::Kind::Ignored) << false;
+        QTest::newRow("4 bytes") << bytes("9a0000a9") << int(PowerReply::Kind::Ignored) << false;
+    }
+    void powerReplies()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, kind);
+        QFETCH(bool, accepted);
+        const PowerReply r = decodePowerReply(Reply(reply).frame());
+        QCOMPARE(int(r.kind), kind);
+        QCOMPARE(r.accepted, accepted);
+    }
+
+    // List positions a stored record selects; the filling stops at the first that fits no list.
+    void powerFill_data()
+    {
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QList<int>>("positions"); // -2: not applied
+        QTest::newRow("20 s, 2, 5 min") << 20 << 2 << 5 << QList<int>{2, 1, 4};
+        QTest::newRow("delay 0 stops at once") << 0 << 2 << 5 << QList<int>{-2, -2, -2};
+        QTest::newRow("delay 5: no entry") << 5 << 2 << 5 << QList<int>{-1, 1, 4};
+        QTest::newRow("12 rounds down to 0") << 12 << 1 << 1 << QList<int>{0, 0, 0};
+        QTest::newRow("13 rounds up to 1") << 13 << 1 << 1 << QList<int>{1, 0, 0};
+        QTest::newRow("62 rounds to 10") << 62 << 1 << 1 << QList<int>{10, 0, 0};
+        QTest::newRow("63 is past the list") << 63 << 1 << 1 << QList<int>{-2, -2, -2};
+        QTest::newRow("count 11 stops there") << 10 << 11 << 1 << QList<int>{0, -2, -2};
+        QTest::newRow("count 0: no entry") << 10 << 0 << 3 << QList<int>{0, -1, 2};
+        QTest::newRow("minutes 11") << 10 << 1 << 11 << QList<int>{0, 0, -2};
+    }
+    void powerFill()
+    {
+        QFETCH(int, delay);
+        QFETCH(int, count);
+        QFETCH(int, minutes);
+        QFETCH(QList<int>, positions);
+        const PowerFill f = powerFillOf(PowerValues{0, std::uint8_t(delay), std::uint8_t(count), std::uint8_t(minutes)},
+                                        11, 10, 10);
+        const QList<int> got{f.delayPosition.value_or(-2), f.countPosition.value_or(-2), f.minutesPosition.value_or(-2)};
+        QCOMPARE(got, positions);
+    }
+};
+
+QTEST_MAIN(TestCodeSlots)
+#include "tst_codeslots.moc"
