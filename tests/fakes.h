@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QList>
 #include <QSettings>
@@ -60,7 +62,7 @@ struct Message
 };
 
 // Message boxes and modal windows without a modal loop.
-class FakeDesktop final : public Desktop
+class FakeDesktop : public Desktop
 {
 public:
     QList<Message> messages;
@@ -123,20 +125,26 @@ class ProgramFolder
 public:
     ProgramFolder() { dir_.setAutoRemove(true); }
     QString path() const { return dir_.path(); }
+    // `name` may name subfolders: "232Code/Brand/Model.ini".
     void write(const QString &name, const QByteArray &content)
     {
+        QDir(dir_.path()).mkpath(QFileInfo(name).path());
         QFile f(QDir(dir_.path()).filePath(name));
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(content);
     }
     void remove(const QString &name) { QFile::remove(QDir(dir_.path()).filePath(name)); }
-    // The shipped data files.
+    // The shipped data files, the code library folders included.
     void copyShipped()
     {
         const QDir data(qEnvironmentVariable("STAND_DATA"));
-        for (const QString &name : data.entryList(QDir::Files)) {
-            QFile::copy(data.filePath(name), QDir(dir_.path()).filePath(name));
-            QFile::setPermissions(QDir(dir_.path()).filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+        QDirIterator it(data.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString name = data.relativeFilePath(it.next());
+            const QString to = QDir(dir_.path()).filePath(name);
+            QDir(dir_.path()).mkpath(QFileInfo(name).path());
+            QFile::copy(data.filePath(name), to);
+            QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
         }
     }
 
