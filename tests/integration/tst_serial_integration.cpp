@@ -1,4 +1,5 @@
 // The console's own QSerialPort link against the stand simulator on a pseudo-terminal.
+#include "codes/codewindow.h"
 #include "console/mainwindow.h"
 #include "console/panelwidgets.h"
 #include "fakes.h"
@@ -6,7 +7,10 @@
 #include "platform/qtserialport.h"
 #include "platform/settingsstore.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -184,6 +188,65 @@ private slots:
         rig.window->findChild<QAction *>(QStringLiteral("AB"))->trigger();
         const QString log = sim.log();
         QVERIFY(log.indexOf(QStringLiteral("in  A5 05 43 5A")) < log.indexOf(QStringLiteral("in  A5 05 4B 5A")));
+    }
+
+    // A code written to a slot comes back the same, in both forms; a delete empties it; the
+    // power settings go in and come back; infrared learning brings its prompt.
+    void codeWindowAgainstTheStand()
+    {
+        Simulator sim({});
+        const QString device = sim.device();
+        QVERIFY(!device.isEmpty());
+        LiveRig rig(device, quessa());
+        QVERIFY(rig.window->startUp());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), QStringLiteral("Connected"), 5000);
+        QStringList shown;
+        rig.desktop.onModal = [&](QDialog *d) {
+            auto *w = qobject_cast<CodeWindow *>(d);
+            QVERIFY(w);
+            auto *text1 = w->findChild<QLineEdit *>(QStringLiteral("Text1"));
+            auto button = [w](const char *name) { return w->findChild<QAbstractButton *>(QLatin1String(name)); };
+            auto waitForAnswer = [&] {
+                QTRY_VERIFY_WITH_TIMEOUT(!rig.window->link().replyPending, 5000);
+            };
+            button("Option1")->click();
+            w->findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(5);
+            QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("Label14_2")), Qt::LeftButton);
+            text1->setText(QStringLiteral("7E 30 30 21 0D"));
+            button("Command1")->click();
+            waitForAnswer();
+            QCOMPARE(rig.desktop.messageTexts().last(), QStringLiteral("Writing projector code FUN1 succeed"));
+
+            w->findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(0);
+            button("Command3")->click();
+            QTRY_COMPARE_WITH_TIMEOUT(text1->text(), QStringLiteral("7E 30 30 21 0D"), 5000);
+            QCOMPARE(w->BaudIndex(), 5);
+            button("Option4")->click();
+            button("Command3")->click();
+            QTRY_COMPARE_WITH_TIMEOUT(text1->text(), QStringLiteral("~00!\r"), 5000);
+            shown << text1->text();
+
+            button("Command2")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(sim.log().contains(QStringLiteral("in  A7 02 00 7A")), 5000);
+            QTest::qWait(200);
+            QCOMPARE(text1->text(), QString());
+
+            w->findChild<QComboBox *>(QStringLiteral("Combo7"))->setCurrentIndex(6);
+            button("Command6")->click();
+            waitForAnswer();
+            QCOMPARE(rig.desktop.messageTexts().last(), QStringLiteral("Setting projector Power ON mode succeed"));
+            w->findChild<QComboBox *>(QStringLiteral("Combo7"))->setCurrentIndex(0);
+            button("Command5")->click();
+            QTRY_COMPARE_WITH_TIMEOUT(w->findChild<QComboBox *>(QStringLiteral("Combo7"))->currentText(),
+                                      QStringLiteral("7"), 5000);
+
+            button("Option7")->click(); // the read chose RS-232, which disables learning
+            button("Command7")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(rig.desktop.messageTexts().last().startsWith(QStringLiteral("Please begin")), 5000);
+        };
+        rig.window->findChild<QAction *>(QStringLiteral("AAA"))->trigger();
+        QCOMPARE(shown, QStringList{QStringLiteral("~00!\r")});
+        QVERIFY(rig.desktop.messageTexts().filter(QStringLiteral("Disconnected")).isEmpty());
     }
 };
 
