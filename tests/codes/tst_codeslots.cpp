@@ -1,4 +1,5 @@
 // The code slot and power settings exchanges on their own, over a link on a fake port.
+#include "codereplies.h"
 #include "codes/codeslots.h"
 #include "codes/powersettings.h"
 #include "fakes.h"
@@ -50,19 +51,6 @@ QString numbers(int n)
     return l.join(QLatin1Char(' '));
 }
 
-// A 64-byte code reply; `sumDelta` spoils the checksum.
-QByteArray codeReply(int baud, const QByteArray &code, int n, int sumDelta = 0)
-{
-    QByteArray r(64, '\0');
-    r[0] = char(0x7A);
-    r[2] = char(baud);
-    r[3] = char(n);
-    for (int i = 0; i < code.size(); ++i)
-        r[4 + i] = code[i];
-    r[62] = char(codeChecksum(r) + sumDelta);
-    r[63] = char(0xA7);
-    return r;
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The projector and visualizer code windows, driven through their widgets over a fake port.
 #include "../console/windowrig.h"
 
+#include "codereplies.h"
 #include "codes/codewindow.h"
 #include "link/frames.h"
 
@@ -88,20 +89,30 @@ bool enabled(CodeWindow *w, const char *name) { return ctl(w, name)->isEnabled()
 bool checked(CodeWindow *w, const char *name) { return ctl<QAbstractButton>(w, name)->isChecked(); }
 QString baud(CodeWindow *w) { return ctl<QComboBox>(w, "Combo1")->currentText(); }
 
-QByteArray codeReply(int baudIndex, const QByteArray &code)
+// A console whose modal windows run a real modal loop; documents are only recorded.
+struct ModalRig
 {
-    QByteArray r(64, '\0');
-    r[0] = char(0x7A);
-    r[2] = char(baudIndex);
-    r[3] = char(code.size());
-    r.replace(4, code.size(), code);
-    unsigned sum = 0;
-    for (int i = 4; i < 62; ++i)
-        sum += std::uint8_t(r[i]);
-    r[62] = char(sum);
-    r[63] = char(0xA7);
-    return r;
-}
+    struct ModalDesktop : FakeDesktop
+    {
+        void openModal(QDialog *d) override
+        {
+            openedDialogs << d->objectName();
+            d->exec();
+        }
+    };
+    explicit ModalRig(const Edition &e) : settings(e.appTitle)
+    {
+        folder.copyShipped();
+        window = std::make_unique<MainWindow>(e, settings, port, desktop, folder.path());
+        window->startUp();
+    }
+    ModalDesktop desktop;
+    TemporaryConfigHome config;
+    SettingsStore settings;
+    ProgramFolder folder;
+    FakePort port;
+    std::unique_ptr<MainWindow> window;
+};
 
 } // namespace
 
@@ -345,7 +356,7 @@ private slots:
             }
             click(w, "Command3");
             rig.ticks(5);
-            rig.receive(codeReply(5, bytes("410aff")));
+            rig.receive(codeReply(5, bytes("410aff"), 3));
             QCOMPARE(text1(w), shown);
             QCOMPARE(baud(w), QStringLiteral("19200b/s")); // also while the list is disabled
             QCOMPARE(w->BaudIndex(), 5);
@@ -356,7 +367,7 @@ private slots:
     void repliesWithNoWindowOpen()
     {
         CodeRig rig(quessa());
-        rig.receive(codeReply(3, bytes("01")).left(63));
+        rig.receive(codeReply(3, bytes("01"), 1).left(63));
         QCOMPARE(rig.desktop.messageTexts(), QStringList{"Reading projector codes fail"});
         rig.receive(bytes("9a0003140205a9")); // settings with no window to fill
         rig.receive(bytes("9a01a9"));
@@ -501,22 +512,8 @@ private slots:
     // A real modal loop: F1 reaches past it to the help file, Escape closes the window.
     void f1OpensHelpInTheModalWindow()
     {
-        struct ModalDesktop : FakeDesktop
-        {
-            void openModal(QDialog *d) override
-            {
-                openedDialogs << d->objectName();
-                d->exec();
-            }
-        };
-        ModalDesktop desktop;
-        TemporaryConfigHome config;
-        SettingsStore settings(quessa().appTitle);
-        ProgramFolder folder;
-        folder.copyShipped();
-        FakePort port;
-        MainWindow window(quessa(), settings, port, desktop, folder.path());
-        QVERIFY(window.startUp());
+        ModalRig rig(quessa());
+        MainWindow &window = *rig.window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         bool wasOpen = false;
@@ -532,32 +529,22 @@ private slots:
         window.findChild<QAction *>(QStringLiteral("AAA"))->trigger();
         QVERIFY(wasOpen);
         QVERIFY(!opened); // closed and gone
-        QCOMPARE(desktop.openedDocuments.size(), 1);
-        QVERIFY(desktop.openedDocuments[0].endsWith(QStringLiteral("help.html")));
+        QCOMPARE(rig.desktop.openedDocuments.size(), 1);
+        QVERIFY(rig.desktop.openedDocuments[0].endsWith(QStringLiteral("help.html")));
     }
 
     // A real modal loop with the 20 ms timer running: the reply to a read reaches the window.
     void replyReachesTheModalWindow()
     {
-        struct ModalDesktop : FakeDesktop
-        {
-            void openModal(QDialog *d) override { d->exec(); }
-        };
-        ModalDesktop desktop;
-        TemporaryConfigHome config;
-        SettingsStore settings(lunderel().appTitle);
-        ProgramFolder folder;
-        folder.copyShipped();
-        FakePort port;
-        MainWindow window(lunderel(), settings, port, desktop, folder.path());
-        QVERIFY(window.startUp());
+        ModalRig rig(lunderel());
+        MainWindow &window = *rig.window;
         QString shown;
         QTimer::singleShot(0, &window, [&] {
             auto *w = window.findChild<CodeWindow *>(QStringLiteral("Form3"));
             QVERIFY(w);
             QTRY_VERIFY(w->isVisible());
             click(w, "Command3");
-            port.deliver(codeReply(3, bytes("0102")));
+            rig.port.deliver(codeReply(3, bytes("0102"), 2));
             QTRY_COMPARE(text1(w), QStringLiteral("01 02"));
             shown = text1(w);
             w->close();
