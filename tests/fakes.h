@@ -88,6 +88,22 @@ public:
         openedDocuments << path;
         return true;
     }
+    // File dialogs answer with the next of `fileNames`, cancelled ("") when none is left.
+    QStringList fileNames;
+    QStringList fileDialogs; // "save|open: title: filter"
+    QString saveFileName(QWidget *, const QString &title, const QString &filter) override
+    {
+        return fileName(QStringLiteral("save: ") + title + QStringLiteral(": ") + filter);
+    }
+    QString openFileName(QWidget *, const QString &title, const QString &filter) override
+    {
+        return fileName(QStringLiteral("open: ") + title + QStringLiteral(": ") + filter);
+    }
+    QString fileName(const QString &dialog)
+    {
+        fileDialogs << dialog;
+        return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+    }
     QStringList messageTexts() const
     {
         QStringList t;

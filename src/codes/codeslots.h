@@ -57,14 +57,6 @@ struct WriteAck
 // The message box text for an acknowledgement.
 QString writeAckMessage(const Catalogue &catalogue, const WriteAck &ack);
 
-// What became of a request.
-enum class SendOutcome {
-    Sent,
-    Busy,    // txPacingTicks was running: nothing sent, nothing shown
-    Refused, // the code text was refused: its message is the caller's to show
-    NoPort,  // the line took nothing; the link state is left as it was
-};
-
 struct WriteResult
 {
     SendOutcome outcome;

@@ -2,6 +2,7 @@
 
 #include "codes/codelibrary.h"
 #include "codes/keypicture.h"
+#include "console/listboxes.h"
 #include "console/panelwidgets.h"
 #include "link/linkengine.h"
 #include "platform/inireader.h"
@@ -21,21 +22,6 @@ namespace stand {
 
 namespace {
 
-// An editable list whose typed text selects the entry it names, and no entry when it names
-// none: the frames are built from the selected entry, so it must match what the box shows.
-void followTypedText(QComboBox *combo)
-{
-    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [combo](const QString &typed) {
-        const int i = combo->findText(typed, Qt::MatchExactly);
-        if (i == combo->currentIndex())
-            return;
-        const QSignalBlocker block(combo);
-        combo->setCurrentIndex(i);
-        if (i < 0)
-            combo->setEditText(typed);
-    });
-}
-
 // New entries with nothing selected, quietly: the selection that follows is what runs the action.
 void fillList(QComboBox *combo, const QStringList &entries)
 {
@@ -43,18 +29,6 @@ void fillList(QComboBox *combo, const QStringList &entries)
     combo->clear();
     combo->addItems(entries);
     combo->setCurrentIndex(-1);
-}
-
-QComboBox *editableList(int first, int last, int step, QWidget *parent)
-{
-    auto *c = new QComboBox(parent);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setCompleter(nullptr);
-    for (int v = first; v <= last; v += step)
-        c->addItem(QString::number(v));
-    followTypedText(c);
-    return c;
 }
 
 } // namespace
@@ -217,7 +191,7 @@ void CodeWindow::build()
     // Power frames
     frame("powerOffFrame", Text::PowerOffFrame);
     label("Label12", captions_(Text::PowerOffTime));
-    combo7_ = editableList(1, 10, 1, host("Combo7"));
+    combo7_ = editableNumberList(1, 10, 1, host("Combo7"));
     put(combo7_, "Combo7");
     label("Label9", captions_(Text::PowerOffMinutes));
     command5_ = button("Command5", Text::ReadSettings);
@@ -233,10 +207,10 @@ void CodeWindow::build()
     group(option6_, option7_);
     command7_ = button("Command7", Text::IrLearning);
     label("Label10", captions_(Text::PowerOnDelay));
-    combo5_ = editableList(10, 60, 5, host("Combo5"));
+    combo5_ = editableNumberList(10, 60, 5, host("Combo5"));
     put(combo5_, "Combo5");
     label("Label11", captions_(Text::PowerOnCount));
-    combo6_ = editableList(1, 10, 1, host("Combo6"));
+    combo6_ = editableNumberList(1, 10, 1, host("Combo6"));
     put(combo6_, "Combo6");
     label("Label8", captions_(Text::PowerOnTimes));
     text7_ = new QLineEdit(captions_(Text::DelayPreset), host("Text7"));

@@ -2,8 +2,8 @@
 
 #include "link/frames.h"
 #include "link/linklog.h"
+#include "platform/numbertext.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace stand {
@@ -12,20 +12,6 @@ namespace {
 constexpr std::uint8_t kWrite = 0x01;
 constexpr std::uint8_t kRead = 0x00;
 constexpr int kWaitTicks = 50;
-
-// A decimal number, blanks around it allowed; nullopt for anything else, the empty text included.
-std::optional<double> numericValue(const QString &text)
-{
-    static const QRegularExpression number(
-        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
-    if (!number.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
 }
 
 QByteArray powerWriteFrame(const PowerValues &v)
@@ -54,12 +40,12 @@ PowerValues powerValuesOf(const PowerControls &c)
 PowerCheck checkPowerTexts(const QString &delayText, const QString &countText)
 {
     PowerCheck out{std::nullopt, delayText, countText};
-    const auto delay = numericValue(delayText);
+    const auto delay = decimalValue(delayText);
     if (!delay) {
         out.refusal = Text::DelayTimeError;
         return out;
     }
-    const auto count = numericValue(countText);
+    const auto count = decimalValue(countText);
     if (!count) {
         out.refusal = Text::SendCountError;
         return out;

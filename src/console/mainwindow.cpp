@@ -3,6 +3,8 @@
 #include "console/aboutdialog.h"
 #include "console/audiowindow.h"
 #include "console/panelwidgets.h"
+#include "backup/backuptransfer.h"
+#include "backup/backupwindow.h"
 #include "codes/codedesk.h"
 #include "codes/codewindow.h"
 #include "link/frames.h"
@@ -10,6 +12,8 @@
 #include "platform/itemreader.h"
 #include "platform/serialport.h"
 #include "platform/settingsstore.h"
+#include "service/servicerequests.h"
+#include "service/servicewindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -50,7 +54,13 @@ MainWindow::MainWindow(const Edition &edition, SettingsStore &settings, SerialPo
     setFont(f);
 
     link_.setPort(&port_);
+    // The exchanges of the other windows, with their reply handlers, for the whole run.
     codes_ = std::make_unique<CodeDesk>(link_, catalogue_, *this, programFolder_);
+    backup_ = std::make_unique<BackupTransfer>(link_, catalogue_, *this);
+    service_ = std::make_unique<ServiceRequests>(link_);
+    link_.setHandler(frames::SerialReply, [this](const ReplyFrame &r) { onSerialReply(r); });
+    link_.setHandler(frames::SensitivityReply, [this](const ReplyFrame &r) { onSensitivityReply(r); });
+    connect(this, &MainWindow::serviceWindowRequested, this, &MainWindow::openService);
     link_.setStatusCodeHandler([this](std::uint8_t code) { ShowStatusCode(code); });
     connect(&port_, &SerialPort::received, this, [this](const QByteArray &bytes) { link_.onReceived(bytes); });
     connect(&port_, &SerialPort::lost, this, &MainWindow::onPortLost);
@@ -251,7 +261,7 @@ void MainWindow::buildMenus()
     QAction *audio = addItem(setup, QStringLiteral("AB"), Text::AudioSetupEntry);
     connect(audio, &QAction::triggered, this, &MainWindow::openAudio);
     QAction *backup = addItem(setup, QStringLiteral("AC"), Text::BackupEntry);
-    backup->setEnabled(false); // its window is not built yet
+    connect(backup, &QAction::triggered, this, &MainWindow::openBackup);
 
     QMenu *help = bar->addMenu(catalogue_(Text::HelpMenu));
     help->setObjectName(QStringLiteral("B"));
@@ -438,6 +448,48 @@ void MainWindow::openProjectorCodes()
 void MainWindow::openVisualizerCodes()
 {
     openModal(codes_->newVisualizerWindow(this));
+}
+
+void MainWindow::openBackup()
+{
+    openModal(new BackupWindow(catalogue_, *backup_, desktop_, this));
+}
+
+void MainWindow::openService()
+{
+    serviceWindow_ = new ServiceWindow(catalogue_, *service_, settings_, *this, this);
+    openModal(serviceWindow_);
+}
+
+// Replies for a closed service window are dropped; the link's bookkeeping is done either way.
+void MainWindow::onSerialReply(const ReplyFrame &r)
+{
+    const SerialReply reply = service_->OnSerialReply(r);
+    if (!serviceWindow_ || !serviceWindow_->FormOn)
+        return;
+    switch (reply.kind) {
+    case SerialReply::Kind::WriteAnswer:
+        if (!reply.wellEnded)
+            ShowStatus(catalogue_(Text::ServiceCommFailed));
+        else
+            ShowMessage(catalogue_(reply.accepted ? Text::ServiceWritten : Text::ServiceWriteFailed));
+        break;
+    case SerialReply::Kind::Number:
+        serviceWindow_->showSerialReply(reply);
+        break;
+    case SerialReply::Kind::BadSum:
+        ShowMessage(catalogue_(Text::ServiceReadSerialFailed));
+        break;
+    case SerialReply::Kind::Ignored:
+        break;
+    }
+}
+
+void MainWindow::onSensitivityReply(const ReplyFrame &r)
+{
+    const auto level = service_->OnSensitivityReply(r);
+    if (level && serviceWindow_ && serviceWindow_->FormOn)
+        serviceWindow_->showLevel(*level);
 }
 
 void MainWindow::storeSettings()

@@ -7,6 +7,7 @@
 #include "link/linkengine.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <memory>
 
@@ -18,7 +19,10 @@ class QTimer;
 
 namespace stand {
 
+class BackupTransfer;
 class CodeDesk;
+class ServiceRequests;
+class ServiceWindow;
 class Desktop;
 class GestureZone;
 class KeyZone;
@@ -46,6 +50,7 @@ public:
 
     LinkEngine &link() { return link_; }
     CodeDesk &codeDesk() { return *codes_; }
+    BackupTransfer &backup() { return *backup_; }
     const KeyTables &keyTables() const { return keys_; }
     QString programFile(const QString &name) const;
 
@@ -77,6 +82,10 @@ private:
     void openAudio();
     void openProjectorCodes();
     void openVisualizerCodes();
+    void openBackup();
+    void openService();
+    void onSerialReply(const ReplyFrame &r);
+    void onSensitivityReply(const ReplyFrame &r);
     void openModal(QDialog *dialog);
     void storeSettings();
 
@@ -89,6 +98,9 @@ private:
     QString programFolder_;
     LinkEngine link_;
     std::unique_ptr<CodeDesk> codes_;
+    std::unique_ptr<BackupTransfer> backup_;
+    std::unique_ptr<ServiceRequests> service_;
+    QPointer<ServiceWindow> serviceWindow_;
     KeyTables keys_;
     QString helpFile_;
     int serviceClickCount_ = 0;

@@ -76,8 +76,13 @@ void LinkEngine::runTick()
         return;
 
     extractReply();
+    decode();
+    if (decodeObserver_)
+        decodeObserver_(replyLength);
+}
 
-    // Deciding
+void LinkEngine::decode()
+{
     if (rec_Not_Decode) {
         rec_Not_Decode = false;
         return;

@@ -35,6 +35,14 @@ struct ReplyFrame
 
 using ReplyHandler = std::function<void(const ReplyFrame &)>;
 
+// What became of a request of one of the windows' exchanges.
+enum class SendOutcome {
+    Sent,
+    Busy,    // txPacingTicks was running: nothing sent, nothing shown
+    Refused, // the input was refused: its message is the caller's to show
+    NoPort,  // the line took nothing
+};
+
 // The link state and the 20 ms tick: paces queued key commands onto the line, waits for the
 // line to settle, takes what arrived as one reply and hands it to its family's handler.
 class LinkEngine
@@ -58,6 +66,9 @@ public:
     void reportMissingAnswer();
 
     void setHandler(frames::Family family, ReplyHandler handler);
+    // Called at the end of every decode, once the reply (or its absence) has been handled, with
+    // the reply's length: 0 when nothing decodable arrived.
+    void setDecodeObserver(std::function<void(int)> observer) { decodeObserver_ = std::move(observer); }
     // Called with the status code of every status reply other than the connection reply.
     void setStatusCodeHandler(std::function<void(std::uint8_t)> handler) { statusCodeHandler_ = std::move(handler); }
 
@@ -75,6 +86,7 @@ public:
 
 private:
     void runTick();
+    void decode();
     void extractReply();
     void dispatchReply();
     void onStatusReply(const ReplyFrame &r);
@@ -85,6 +97,7 @@ private:
     SerialPort *port_ = nullptr;
     std::array<ReplyHandler, 256> handlers_{};
     std::function<void(std::uint8_t)> statusCodeHandler_;
+    std::function<void(int)> decodeObserver_;
     bool inTick_ = false;
     int messagesOpen_ = 0;
     bool refusing_ = false;

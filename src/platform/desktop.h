@@ -20,6 +20,9 @@ public:
     virtual void openModal(QDialog *dialog) = 0;
     // Opens a document with the system's default handler; false when that failed.
     virtual bool openDocument(const QString &path) = 0;
+    // The file dialogs; "" when cancelled. `filter` reads "Name(*.bin)|*.bin".
+    virtual QString saveFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
+    virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
 };
 
 class QtDesktop final : public Desktop
@@ -28,6 +31,8 @@ public:
     void message(QWidget *parent, const QString &caption, const QString &text) override;
     void openModal(QDialog *dialog) override;
     bool openDocument(const QString &path) override;
+    QString saveFileName(QWidget *parent, const QString &title, const QString &filter) override;
+    QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
 };
 
 } // namespace stand

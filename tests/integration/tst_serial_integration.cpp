@@ -3,6 +3,7 @@
 #include "console/mainwindow.h"
 #include "console/panelwidgets.h"
 #include "fakes.h"
+#include "simulator.h"
 #include "link/frames.h"
 #include "platform/qtserialport.h"
 #include "platform/settingsstore.h"
@@ -18,64 +19,6 @@
 using namespace stand;
 using namespace stand::test;
 
-namespace {
-
-// stand-sim on a new pseudo-terminal, paced at full speed.
-class Simulator
-{
-public:
-    explicit Simulator(QStringList args)
-    {
-        proc_.setProgram(qEnvironmentVariable("STAND_SIM"));
-        proc_.setArguments(QStringList{QStringLiteral("--baud"), QStringLiteral("0")} + args);
-        proc_.setProcessChannelMode(QProcess::SeparateChannels);
-        proc_.start();
-    }
-    ~Simulator()
-    {
-        proc_.kill();
-        proc_.waitForFinished(2000);
-    }
-    QString device()
-    {
-        if (!proc_.waitForStarted(5000))
-            return {};
-        while (!proc_.canReadLine())
-            if (!proc_.waitForReadyRead(5000))
-                return {};
-        return QString::fromLocal8Bit(proc_.readLine()).trimmed();
-    }
-    // Everything it has logged so far.
-    QString log()
-    {
-        log_ += QString::fromLocal8Bit(proc_.readAllStandardError());
-        return log_;
-    }
-
-private:
-    QProcess proc_;
-    QString log_;
-};
-
-struct LiveRig
-{
-    explicit LiveRig(const QString &device, const Edition &edition = lunderel())
-        : settings(edition.appTitle)
-    {
-        folder.copyShipped();
-        settings.write(QStringLiteral("Ports"), QStringLiteral("COM1"), device);
-        port = std::make_unique<QtSerialPort>(settings);
-        window = std::make_unique<MainWindow>(edition, settings, *port, desktop, folder.path());
-    }
-    TemporaryConfigHome config;
-    SettingsStore settings;
-    ProgramFolder folder;
-    FakeDesktop desktop;
-    std::unique_ptr<QtSerialPort> port;
-    std::unique_ptr<MainWindow> window;
-};
-
-} // namespace
 
 class TestSerialIntegration : public QObject
 {

@@ -26,6 +26,7 @@ struct Options
     double byteMs = 1.0417; // 10 bits at 9600 baud
     int splitGapMs = 0;
     int closeAfter = 0;
+    std::string memoryFile;
     Faults faults;
 };
 
@@ -35,7 +36,11 @@ void usage()
                  "usage: stand-sim [--device PATH] [--packets N] [--baud 9600|0]\n"
                  "                 [--silent A5,A7,...] [--drop-every K] [--bad-checksum]\n"
                  "                 [--garbage N] [--split-gap MS] [--close-after K]\n"
-                 "Without --device it serves a new pseudo-terminal and prints its path first.\n");
+                 "                 [--corrupt-packet P] [--memory FILE]\n"
+                 "Without --device it serves a new pseudo-terminal and prints its path first.\n"
+                 "--memory FILE: the settings memory is read from FILE (a backup file) when it\n"
+                 "exists, and written to it whenever a backup write completes.\n"
+                 "--corrupt-packet P: backup packet P is read with a wrong sum.\n");
 }
 
 bool parse(int argc, char **argv, Options &o)
@@ -59,6 +64,8 @@ bool parse(int argc, char **argv, Options &o)
         else if (a == "--garbage") o.faults.garbageBytes = std::atoi(v);
         else if (a == "--split-gap") o.splitGapMs = std::atoi(v);
         else if (a == "--close-after") o.closeAfter = std::atoi(v);
+        else if (a == "--corrupt-packet") o.faults.corruptPacket = std::atoi(v);
+        else if (a == "--memory") o.memoryFile = v;
         else if (a == "--silent") {
             std::string list = v;
             for (std::size_t p = 0; p < list.size(); p += 3)
@@ -149,10 +156,23 @@ int main(int argc, char **argv)
         }
         std::printf("%s\n", o.device.c_str());
     }
-    std::fflush(stdout);
-    std::fprintf(stderr, "stand-sim: serving %d packets of settings memory\n", o.packets);
-
     StandModel model(o.packets, o.faults);
+    if (!o.memoryFile.empty()) {
+        if (FILE *f = std::fopen(o.memoryFile.c_str(), "rb")) {
+            Bytes data;
+            std::uint8_t buf[4096];
+            for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+                data.insert(data.end(), buf, buf + n);
+            std::fclose(f);
+            if (!model.loadMemory(data)) {
+                std::fprintf(stderr, "stand-sim: %s holds no settings memory of 1..%d packets\n",
+                             o.memoryFile.c_str(), StandModel::kMaxPackets);
+                return 2;
+            }
+        }
+    }
+    std::fflush(stdout);
+    std::fprintf(stderr, "stand-sim: serving %d packets of settings memory\n", model.packets);
     std::deque<Outgoing> out;
     Clock::time_point lastByteIn = Clock::now();
     Clock::time_point lastReplyEnd = Clock::now() - std::chrono::seconds(1);
@@ -179,6 +199,17 @@ int main(int argc, char **argv)
                 lastByteIn = now;
                 for (Exchange &e : model.feed(Bytes(buf, buf + n))) {
                     logFrame("in ", e.request);
+                    // The last packet of a backup write taken: the memory goes to its file.
+                    if (!o.memoryFile.empty() && e.request[0] == 0xAB && e.request[1] == e.request[2]
+                        && e.reply.size() == 4 && e.reply[1] == 0x01) {
+                        const Bytes mem = model.memoryBytes();
+                        if (FILE *f = std::fopen(o.memoryFile.c_str(), "wb")) {
+                            std::fwrite(mem.data(), 1, mem.size(), f);
+                            std::fclose(f);
+                            std::fprintf(stderr, "stand-sim: memory of %d packets written to %s\n", model.packets,
+                                         o.memoryFile.c_str());
+                        }
+                    }
                     if (e.reply.empty()) {
                         std::fprintf(stderr, "           (no answer)\n");
                         continue;

@@ -26,6 +26,28 @@ StandModel::StandModel(int packetCount, Faults faults)
     codeSlots[0] = Slot{3, {0x50, 0x57, 0x52, 0x20, 0x4F, 0x4E, 0x0D}}; // "PWR ON\r" at 9600 b/s
 }
 
+bool StandModel::loadMemory(const Bytes &data)
+{
+    const std::size_t n = (data.size() + kPacketSize - 1) / kPacketSize;
+    if (n == 0 || n > std::size_t(kMaxPackets))
+        return false;
+    for (std::size_t p = 0; p < n; ++p) {
+        memory[p].fill(0);
+        for (std::size_t j = 0; j < std::size_t(kPacketSize) && p * kPacketSize + j < data.size(); ++j)
+            memory[p][j] = data[p * kPacketSize + j];
+    }
+    packets = int(n);
+    return true;
+}
+
+Bytes StandModel::memoryBytes() const
+{
+    Bytes out;
+    for (int p = 0; p < packets; ++p)
+        out.insert(out.end(), memory[std::size_t(p)].begin(), memory[std::size_t(p)].end());
+    return out;
+}
+
 int StandModel::requestLength(std::uint8_t start)
 {
     switch (start) {
@@ -171,7 +193,8 @@ Bytes StandModel::backupReadReply(const Bytes &r)
     reply[2] = p;
     const auto &data = memory[std::size_t(p - 1)];
     std::copy(data.begin(), data.end(), reply.begin() + 3);
-    reply[515] = std::uint8_t(sum8(reply, 3, 515) + (faults_.badChecksum ? 1 : 0));
+    const bool corrupt = faults_.badChecksum || (faults_.corruptPacket > 0 && p == faults_.corruptPacket);
+    reply[515] = std::uint8_t(sum8(reply, 3, 515) + (corrupt ? 1 : 0));
     reply[516] = 0xAA;
     return reply;
 }

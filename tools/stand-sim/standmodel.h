@@ -15,6 +15,7 @@ struct Faults
     int dropEvery = 0;                     // no answer to every k-th request (0: off)
     bool badChecksum = false;              // replies that carry a sum get a wrong one
     int garbageBytes = 0;                  // bytes that cannot start a reply, sent before each reply
+    int corruptPacket = 0;                 // this backup packet is read with a wrong sum (0: off)
 };
 
 struct Exchange
@@ -34,6 +35,11 @@ public:
     static constexpr int kMaxCode = 58;
 
     explicit StandModel(int packets = 20, Faults faults = {});
+
+    // The settings memory from a backup file's bytes (n x 512, the last packet padded), and
+    // back. False when the data holds no packet or more than the memory takes.
+    bool loadMemory(const Bytes &data);
+    Bytes memoryBytes() const;
 
     // Frames the bytes into requests by start byte and length; bytes that cannot start a
     // request are skipped, an unfinished request waits for more bytes.

@@ -1,0 +1,112 @@
+#include "backup/backupwindow.h"
+
+#include "editions/catalogue.h"
+#include "platform/desktop.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace stand {
+
+BackupWindow::BackupWindow(const Catalogue &catalogue, BackupTransfer &transfer, Desktop &desktop, QWidget *parent)
+    : QDialog(parent), catalogue_(catalogue), transfer_(transfer), desktop_(desktop)
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(catalogue_(Text::BackupCaption));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::CustomizeWindowHint);
+    QFont f;
+    f.setFamilies({QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
+    f.setPointSizeF(9);
+    setFont(f);
+    setFixedSize(330, 170);
+
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("ProgressBar1"));
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+    progress_->setGeometry(16, 14, 298, 20);
+
+    auto button = [this](const char *name, Text caption, QRect r) {
+        auto *b = new QPushButton(catalogue_(caption), this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        b->setGeometry(r);
+        return b;
+    };
+    read_ = button("Command1", Text::BackupRead, QRect(30, 48, 120, 32));
+    write_ = button("Command3", Text::BackupWrite, QRect(180, 48, 120, 32));
+    save_ = button("Command2", Text::BackupSave, QRect(30, 92, 120, 32));
+    open_ = button("Command4", Text::BackupOpen, QRect(180, 92, 120, 32));
+
+    auto *bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    status_ = new QLabel(bar);
+    status_->setObjectName(QStringLiteral("Panel1"));
+    bar->addWidget(status_, 1);
+    bar->setGeometry(0, height() - 24, width(), 24);
+
+    connect(read_, &QPushButton::clicked, this, [this] { transfer_.startDownload(); });
+    connect(write_, &QPushButton::clicked, this, [this] { transfer_.startUpload(); });
+    connect(save_, &QPushButton::clicked, this, &BackupWindow::save);
+    connect(open_, &QPushButton::clicked, this, &BackupWindow::open);
+
+    // Load
+    status_->setText(catalogue_(Text::Welcome));
+    transfer_.attach(this);
+}
+
+BackupWindow::~BackupWindow()
+{
+    transfer_.detach(this);
+}
+
+void BackupWindow::done(int result)
+{
+    transfer_.detach(this);
+    QDialog::done(result);
+}
+
+void BackupWindow::setStatusText(const QString &text)
+{
+    status_->setText(text);
+}
+
+QString BackupWindow::statusText() const
+{
+    return status_->text();
+}
+
+int BackupWindow::progressMaximum() const
+{
+    return progress_->maximum();
+}
+
+void BackupWindow::setProgress(int value)
+{
+    progress_->setValue(value);
+}
+
+void BackupWindow::setButtonsEnabled(bool enabled)
+{
+    for (QPushButton *b : {read_, save_, write_, open_})
+        b->setEnabled(enabled);
+}
+
+void BackupWindow::save()
+{
+    if (!transfer_.mayDownloadBeSaved())
+        return;
+    transfer_.save(desktop_.saveFileName(this, catalogue_(Text::BackupDialogTitle), catalogue_(Text::BackupFilter)));
+}
+
+void BackupWindow::open()
+{
+    transfer_.open(desktop_.openFileName(this, catalogue_(Text::BackupDialogTitle), catalogue_(Text::BackupFilter)));
+}
+
+} // namespace stand

@@ -1,0 +1,365 @@
+// The backup transfer on its own: packets, acknowledgements and backup files, over a fake port.
+#include "backup/backuptransfer.h"
+#include "editions/catalogue.h"
+#include "fakes.h"
+
+#include <QtTest>
+
+using namespace stand;
+using namespace stand::test;
+
+namespace {
+
+struct View final : BackupView
+{
+    QStringList statuses;
+    int progress = 0;
+    bool enabled = true;
+    int disabledTimes = 0;
+    void setStatusText(const QString &t) override { statuses << t; }
+    int progressMaximum() const override { return 100; }
+    void setProgress(int v) override { progress = v; }
+    void setButtonsEnabled(bool e) override
+    {
+        enabled = e;
+        disabledTimes += e ? 0 : 1;
+    }
+    QString status() const { return statuses.isEmpty() ? QString() : statuses.last(); }
+};
+
+struct Rig
+{
+    Rig() : catalogue(Language::Chinese), link(catalogue, feedback), transfer(link, catalogue, feedback)
+    {
+        port.open(1);
+        link.setPort(&port);
+        QObject::connect(&port, &SerialPort::received, [this](const QByteArray &b) { link.onReceived(b); });
+        transfer.attach(&view);
+    }
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            link.tick();
+    }
+    void receive(const QByteArray &b)
+    {
+        port.deliver(b);
+        ticks(2);
+    }
+    QString file(const QString &name) const { return folder.path() + QLatin1Char('/') + name; }
+
+    FakePort port;
+    RecordingFeedback feedback;
+    Catalogue catalogue;
+    LinkEngine link;
+    BackupTransfer transfer;
+    View view;
+    ProgramFolder folder;
+};
+
+QByteArray data(int p, int size = 512)
+{
+    QByteArray d(size, '\0');
+    for (int j = 0; j < size; ++j)
+        d[j] = char((p * 37 + j * 11) & 0xFF);
+    return d;
+}
+
+// A read packet: total n, number p, the data of packet p, its sum (spoilt by sumDelta).
+QByteArray packet(int n, int p, int sumDelta = 0)
+{
+    QByteArray d = data(p);
+    unsigned sum = 0;
+    for (char c : d)
+        sum += std::uint8_t(c);
+    return QByteArray(1, char(0xAA)) + char(n) + char(p) + d + char(sum + unsigned(sumDelta)) + char(0xAA);
+}
+
+QByteArray request(int p)
+{
+    return bytes("aa0100aa").replace(2, 1, QByteArray(1, char(p)));
+}
+
+QByteArray ack(int status, int p)
+{
+    QByteArray a = bytes("ba0000ab");
+    a[1] = char(status);
+    a[2] = char(p);
+    return a;
+}
+
+const QString kBadPacket = QString::fromUtf8("不正确的数据包长度(1-64)，或并不是要读取的包号");
+
+} // namespace
+
+class TestBackupTransfer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void download_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("replies");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QList<QByteArray>>("requests");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("one packet") << QList<QByteArray>{packet(1, 1)} << QString::fromUtf8("读取文件结束1/1")
+                                    << QList<QByteArray>{request(1)} << true;
+        QTest::newRow("three packets") << QList<QByteArray>{packet(3, 1), packet(3, 2), packet(3, 3)}
+                                       << QString::fromUtf8("读取文件结束3/3")
+                                       << QList<QByteArray>{request(1), request(2), request(3)} << true;
+        QTest::newRow("total 120") << QList<QByteArray>{packet(120, 1)} << QString::fromUtf8("下载数据包长度:1/120")
+                                   << QList<QByteArray>{request(1), request(2)} << false;
+        QTest::newRow("total 121") << QList<QByteArray>{packet(121, 1)} << kBadPacket
+                                   << QList<QByteArray>{request(1)} << false;
+        QTest::newRow("total 0") << QList<QByteArray>{packet(0, 1)} << kBadPacket << QList<QByteArray>{request(1)}
+                                 << false;
+        QTest::newRow("another number") << QList<QByteArray>{packet(3, 2)} << kBadPacket
+                                        << QList<QByteArray>{request(1)} << false;
+        QTest::newRow("number past the total") << QList<QByteArray>{packet(3, 1), packet(1, 2)} << kBadPacket
+                                               << QList<QByteArray>{request(1), request(2)} << false;
+        QTest::newRow("earlier number again") << QList<QByteArray>{packet(3, 1), packet(3, 1)} << kBadPacket
+                                              << QList<QByteArray>{request(1), request(2)} << false;
+        QTest::newRow("wrong sum") << QList<QByteArray>{packet(3, 1, 1)} << QString::fromUtf8("数据错误")
+                                   << QList<QByteArray>{request(1)} << false;
+        QTest::newRow("refusal") << QList<QByteArray>{bytes("aa0105aa")}
+                                 << QString::fromUtf8("读取的包数大于系统可接受的总包数") << QList<QByteArray>{request(1)}
+                                 << false;
+        // Dropped; and since no next request follows, the transfer has stopped and says so.
+        QTest::newRow("516 bytes") << QList<QByteArray>{packet(3, 1).left(516)} << QString::fromUtf8("数据错误")
+                                   << QList<QByteArray>{request(1)} << false;
+        QTest::newRow("518 bytes") << QList<QByteArray>{packet(3, 1) + bytes("00")} << QString::fromUtf8("数据错误")
+                                   << QList<QByteArray>{request(1)} << false;
+        QTest::newRow("another family") << QList<QByteArray>{packet(3, 1), bytes("5a0001a5")}
+                                        << QString::fromUtf8("数据错误") << QList<QByteArray>{request(1), request(2)}
+                                        << false;
+    }
+    void download()
+    {
+        QFETCH(QList<QByteArray>, replies);
+        QFETCH(QString, status);
+        QFETCH(QList<QByteArray>, requests);
+        QFETCH(bool, complete);
+        Rig rig;
+        rig.transfer.startDownload();
+        for (const QByteArray &r : replies)
+            rig.receive(r);
+        QCOMPARE(rig.view.status(), status);
+        QCOMPARE(rig.port.written, requests);
+        QCOMPARE(rig.transfer.imageDownloaded, complete ? 1 : 0);
+        // Only a transfer still waiting for its next packet keeps the buttons off.
+        const bool waiting = rig.transfer.state() == BackupTransfer::State::Reading;
+        QCOMPARE(rig.view.enabled, !waiting);
+        if (complete) {
+            QCOMPARE(rig.view.progress, 100);
+            QCOMPARE(rig.transfer.SectorCnt, 0);
+            QCOMPARE(rig.transfer.SectorSum, 0);
+            QCOMPARE(rig.transfer.SectorSum_temp, int(replies.size()));
+            QCOMPARE(rig.transfer.imageFromFile, 0);
+            QCOMPARE(rig.transfer.image.packets(int(replies.size())).left(512), data(1));
+        }
+        if (replies.size() == 1 && complete)
+            QCOMPARE(rig.view.disabledTimes, 0); // a one-packet memory never disables the buttons
+    }
+
+    void refusalWithTheWindowClosedDoesNothing()
+    {
+        Rig rig;
+        rig.transfer.startDownload();
+        rig.transfer.detach(&rig.view);
+        rig.receive(bytes("aa0105aa"));
+        rig.receive(packet(1, 1));
+        QVERIFY(rig.view.statuses.isEmpty());
+        QCOMPARE(rig.transfer.imageDownloaded, 0);
+    }
+
+    void silenceStopsTheTransfer()
+    {
+        Rig rig;
+        rig.transfer.startDownload();
+        rig.receive(packet(3, 1));
+        QVERIFY(!rig.view.enabled);
+        rig.ticks(10);
+        QCOMPARE(rig.view.status(), QString::fromUtf8("系统未连接，请检查连接线并确认设备处于正常开机状态"));
+        QVERIFY(rig.view.enabled); // the user may try again at once
+        QVERIFY(rig.feedback.messages.isEmpty()); // the transfer sets no pending flag
+        rig.transfer.startDownload();
+        QCOMPARE(rig.port.written.last(), request(1)); // a new download starts over
+    }
+
+    // A download that stops part-way leaves nothing that save or upload accepts, also after a
+    // complete one or an opened file.
+    void partialDownloadCanBeNeitherSavedNorUploaded()
+    {
+        Rig rig;
+        rig.folder.write(QStringLiteral("in.bin"), data(1));
+        rig.transfer.startDownload();
+        rig.receive(packet(1, 1));
+        QCOMPARE(rig.transfer.imageDownloaded, 1);
+        rig.transfer.open(rig.file(QStringLiteral("in.bin")));
+        QCOMPARE(rig.transfer.imageFromFile, 1);
+        rig.transfer.startDownload();
+        rig.receive(packet(2, 1));
+        rig.receive(packet(2, 2, 1));
+        QVERIFY(!rig.transfer.mayDownloadBeSaved());
+        const auto sent = rig.port.written.size();
+        rig.transfer.startUpload();
+        QCOMPARE(rig.port.written.size(), sent);
+        QCOMPARE(rig.feedback.messages,
+                 (QStringList{QString::fromUtf8("请先读取数据"), QString::fromUtf8("请先打开文件")}));
+    }
+
+    void noPortSaysDataError()
+    {
+        Rig rig;
+        rig.port.close();
+        rig.transfer.startDownload();
+        QCOMPARE(rig.feedback.messages, QStringList{QString::fromUtf8("数据错误")});
+        QCOMPARE(rig.transfer.Send_cnt, 1);
+        QCOMPARE(rig.link.rxSettleTicks, 10);
+    }
+
+    void upload_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("acks");
+        QTest::addColumn<int>("packetsSent");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("all taken") << QList<QByteArray>{ack(1, 1), ack(1, 2), ack(1, 3)} << 3
+                                   << QString::fromUtf8("写入文件结束3/3") << QStringList();
+        QTest::newRow("one taken") << QList<QByteArray>{ack(1, 1)} << 2 << QString::fromUtf8("写入中:1/3") << QStringList();
+        QTest::newRow("total out of range") << QList<QByteArray>{ack(0, 1)} << 1 << QString::fromUtf8("数据错误")
+                                            << QStringList{QString::fromUtf8("错误，表示总数据包超过范围")};
+        QTest::newRow("packet past total") << QList<QByteArray>{ack(2, 1)} << 1 << QString::fromUtf8("数据错误")
+                                           << QStringList{QString::fromUtf8("错误，表示当前数据包大于总包数")};
+        QTest::newRow("another number") << QList<QByteArray>{ack(1, 2)} << 1 << QString::fromUtf8("数据错误")
+                                        << QStringList();
+        QTest::newRow("short acknowledgement") << QList<QByteArray>{bytes("ba01ab")} << 1
+                                               << QString::fromUtf8("数据错误") << QStringList();
+    }
+    void upload()
+    {
+        QFETCH(QList<QByteArray>, acks);
+        QFETCH(int, packetsSent);
+        QFETCH(QString, status);
+        QFETCH(QStringList, messages);
+        Rig rig;
+        rig.folder.write(QStringLiteral("three.bin"), data(1) + data(2) + data(3));
+        rig.transfer.open(rig.file(QStringLiteral("three.bin")));
+        rig.view.statuses.clear();
+        rig.transfer.startUpload();
+        for (const QByteArray &a : acks)
+            rig.receive(a);
+        QCOMPARE(rig.port.written.size(), packetsSent);
+        for (int p = 1; p <= packetsSent; ++p) {
+            const QByteArray f = rig.port.written[p - 1];
+            QCOMPARE(f.size(), 517);
+            QCOMPARE(f.left(3), bytes("ab0300").replace(2, 1, QByteArray(1, char(p))));
+            QCOMPARE(f.mid(3, 512), data(p));
+            unsigned sum = 0;
+            for (char c : data(p))
+                sum += std::uint8_t(c);
+            QCOMPARE(std::uint8_t(f[515]), std::uint8_t(sum));
+            QCOMPARE(std::uint8_t(f[516]), std::uint8_t(0xBA));
+        }
+        QCOMPARE(rig.view.status(), status);
+        QCOMPARE(rig.feedback.messages, messages);
+        QCOMPARE(rig.transfer.imageFromFile, 1); // the same file may be written again
+    }
+
+    void acknowledgementForAClosedWindowIsDropped()
+    {
+        Rig rig;
+        rig.folder.write(QStringLiteral("one.bin"), data(1));
+        rig.transfer.open(rig.file(QStringLiteral("one.bin")));
+        rig.transfer.startUpload();
+        rig.transfer.detach(&rig.view);
+        rig.view.statuses.clear();
+        rig.receive(ack(0, 1));
+        QVERIFY(rig.feedback.messages.isEmpty());
+        QVERIFY(rig.view.statuses.isEmpty());
+    }
+
+    void openingFiles_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("packets");
+        QTest::addColumn<int>("fromFile");
+        // refused, and the file opened before stays as it was
+        QTest::newRow("empty") << 0 << QString::fromUtf8("没有打开文件") << 2 << 1;
+        QTest::newRow("513 bytes") << 513 << QString::fromUtf8("长度:2个数据包") << 2 << 1;
+        QTest::newRow("1024 bytes") << 1024 << QString::fromUtf8("长度:2个数据包") << 2 << 1;
+        QTest::newRow("65536 bytes") << 65536 << QString::fromUtf8("长度:128个数据包") << 128 << 1;
+        QTest::newRow("65537 bytes") << 65537 << QString::fromUtf8("没有打开文件") << 0 << 0;
+    }
+    void openingFiles()
+    {
+        QFETCH(int, length);
+        QFETCH(QString, status);
+        QFETCH(int, packets);
+        QFETCH(int, fromFile);
+        Rig rig;
+        // An earlier file and leftovers in the image: neither may show through.
+        rig.folder.write(QStringLiteral("earlier.bin"), QByteArray(1024, '\x55'));
+        rig.transfer.open(rig.file(QStringLiteral("earlier.bin")));
+        QByteArray content(length, '\0');
+        for (int i = 0; i < length; ++i)
+            content[i] = char(i % 251 + 1);
+        rig.folder.write(QStringLiteral("f.bin"), content);
+        rig.transfer.open(rig.file(QStringLiteral("f.bin")));
+        QCOMPARE(rig.view.status(), status);
+        QCOMPARE(rig.transfer.imageFromFile, fromFile);
+        QCOMPARE(rig.transfer.imageDownloaded, 0);
+        if (fromFile) {
+            QCOMPARE(rig.transfer.SectorSum, packets);
+            if (length == 0) {
+                QCOMPARE(rig.transfer.image.packets(2), QByteArray(1024, '\x55'));
+                return;
+            }
+            QByteArray padded = content;
+            padded.append(QByteArray(packets * 512 - length, '\0')); // a short last packet ends in zeros
+            QCOMPARE(rig.transfer.image.packets(packets), padded);
+        }
+    }
+
+    void openingWhatIsNotThere()
+    {
+        Rig rig;
+        rig.transfer.open(rig.file(QStringLiteral("missing.bin")));
+        QCOMPARE(rig.view.status(), QString::fromUtf8("不存在该文件"));
+        rig.transfer.open(QString());
+        QCOMPARE(rig.view.status(), QString::fromUtf8("没有打开文件"));
+    }
+
+    void savedFileHoldsExactlyTheDownload()
+    {
+        Rig rig;
+        rig.transfer.startDownload();
+        rig.receive(packet(2, 1));
+        rig.receive(packet(2, 2));
+        const QString target = rig.file(QStringLiteral("out.bin"));
+        rig.folder.write(QStringLiteral("out.bin"), QByteArray(5000, '\x77')); // longer, older backup
+        QVERIFY(rig.transfer.mayDownloadBeSaved());
+        rig.transfer.save(target);
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), data(1) + data(2));
+        QCOMPARE(rig.view.status(), QString::fromUtf8("读取文件结束2/2"));
+        QCOMPARE(rig.transfer.imageDownloaded, 1); // may be saved again
+    }
+
+    void failedSaveKeepsTheOldFile()
+    {
+        Rig rig;
+        rig.transfer.startDownload();
+        rig.receive(packet(1, 1));
+        rig.transfer.save(QString()); // dialog cancelled
+        QCOMPARE(rig.view.status(), QString::fromUtf8("没有打开文件"));
+        rig.transfer.save(rig.file(QStringLiteral("no-such-folder/out.bin")));
+        QCOMPARE(rig.view.status(), QString::fromUtf8("没有打开文件"));
+        QVERIFY(!QFile::exists(rig.file(QStringLiteral("no-such-folder/out.bin"))));
+    }
+};
+
+QTEST_MAIN(TestBackupTransfer)
+#include "tst_backuptransfer.moc"

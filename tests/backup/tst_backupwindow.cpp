@@ -1,0 +1,155 @@
+// The backup window through its buttons, over a fake port.
+#include "../console/windowrig.h"
+
+#include "backup/backuptransfer.h"
+#include "backup/backupwindow.h"
+
+#include <QAction>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace stand;
+using namespace stand::test;
+
+namespace {
+
+QByteArray packet(int n, int p)
+{
+    QByteArray d(512, char(p));
+    return QByteArray(1, char(0xAA)) + char(n) + char(p) + d + char((p * 512) & 0xFF) + char(0xAA);
+}
+
+void withBackupWindow(StartedRig &rig, const std::function<void(BackupWindow *)> &body)
+{
+    bool ran = false;
+    rig.desktop.onModal = [&](QDialog *d) {
+        auto *w = qobject_cast<BackupWindow *>(d);
+        QVERIFY(w);
+        body(w);
+        ran = true;
+    };
+    rig.child<QAction>(QStringLiteral("AC"))->trigger();
+    rig.desktop.onModal = {};
+    QVERIFY(ran);
+}
+
+QPushButton *button(QWidget *w, const char *name)
+{
+    return w->findChild<QPushButton *>(QLatin1String(name));
+}
+
+} // namespace
+
+class TestBackupWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void captionsAndRefusals_data()
+    {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<QStringList>("captions"); // window, read, write, save, open
+        QTest::addColumn<QString>("welcome");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("Lunderel") << 3
+                                  << QStringList{QString::fromUtf8("系统设置保存"), QString::fromUtf8("读取设置"),
+                                                 QString::fromUtf8("写入设置"), QString::fromUtf8("保存文件"),
+                                                 QString::fromUtf8("打开文件")}
+                                  << QString::fromUtf8("欢迎使用")
+                                  << QStringList{QString::fromUtf8("请先读取数据"), QString::fromUtf8("请先打开文件")}
+                                  << QString::fromUtf8("中控设置(*.bin)|*.bin");
+        QTest::newRow("Quessa") << 2 << QStringList{"Code Import/Export", "Download", "Upload", "Save File", "Open File"}
+                                << QString()
+                                << QStringList{"Must Download The Data Before Save File", "Must Open The File Before Upload"}
+                                << "Code(*.bin)|*.bin";
+    }
+    void captionsAndRefusals()
+    {
+        QFETCH(int, edition);
+        QFETCH(QStringList, captions);
+        QFETCH(QString, welcome);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, filter);
+        StartedRig rig(editionByIndex(edition));
+        QVERIFY(rig.child<QAction>(QStringLiteral("AC"))->isEnabled());
+        withBackupWindow(rig, [&](BackupWindow *w) {
+            QCOMPARE(w->objectName(), QStringLiteral("Form5"));
+            QCOMPARE((QStringList{w->windowTitle(), button(w, "Command1")->text(), button(w, "Command3")->text(),
+                                  button(w, "Command2")->text(), button(w, "Command4")->text()}),
+                     captions);
+            QCOMPARE(w->statusText(), welcome);
+            QCOMPARE(w->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value(), 0);
+            button(w, "Command2")->click();
+            button(w, "Command3")->click();
+            QCOMPARE(rig.desktop.messageTexts(), messages);
+            QVERIFY(rig.desktop.fileDialogs.isEmpty()); // refused before any dialog
+            button(w, "Command4")->click();
+            QCOMPARE(rig.desktop.fileDialogs,
+                     QStringList{QString::fromUtf8("open: 请设定保存/打开存路径: ") + filter});
+        });
+    }
+
+    // Closing the window forgets the download, though the image still holds it.
+    void reopeningForgetsTheDownload()
+    {
+        StartedRig rig(lunderel());
+        withBackupWindow(rig, [&](BackupWindow *w) {
+            button(w, "Command1")->click();
+            rig.port.deliver(packet(2, 1));
+            rig.ticks(2);
+            QVERIFY(!button(w, "Command2")->isEnabled());
+            rig.port.deliver(packet(2, 2));
+            rig.ticks(2);
+            QCOMPARE(w->statusText(), QString::fromUtf8("读取文件结束2/2"));
+            QCOMPARE(w->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value(), 100);
+            QVERIFY(button(w, "Command2")->isEnabled());
+        });
+        QVERIFY(!rig.window->backup().FormOn);
+        withBackupWindow(rig, [&](BackupWindow *w) {
+            button(w, "Command2")->click();
+            QCOMPARE(rig.desktop.messageTexts(), QStringList{QString::fromUtf8("请先读取数据")});
+            QCOMPARE(rig.window->backup().image.packets(1), QByteArray(512, '\x01'));
+        });
+    }
+
+    // A real modal loop with the 20 ms timer running: a download reaches the window, Save
+    // writes it through the dialog's name, Escape closes the window.
+    void downloadAndSaveInTheModalWindow()
+    {
+        struct ModalDesktop : FakeDesktop
+        {
+            void openModal(QDialog *d) override { d->exec(); }
+        };
+        ModalDesktop desktop;
+        TemporaryConfigHome config;
+        SettingsStore settings(quessa().appTitle);
+        ProgramFolder folder;
+        folder.copyShipped();
+        FakePort port;
+        MainWindow window(quessa(), settings, port, desktop, folder.path());
+        QVERIFY(window.startUp());
+        const QString target = folder.path() + QStringLiteral("/room101.bin");
+        desktop.fileNames << target;
+        QString status;
+        QTimer::singleShot(0, &window, [&] {
+            auto *w = window.findChild<BackupWindow *>(QStringLiteral("Form5"));
+            QVERIFY(w);
+            QTRY_VERIFY(w->isVisible());
+            button(w, "Command1")->click();
+            port.deliver(packet(1, 1));
+            QTRY_COMPARE(w->statusText(), QStringLiteral("Download is End1/1"));
+            button(w, "Command2")->click();
+            status = w->statusText();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        window.findChild<QAction *>(QStringLiteral("AC"))->trigger();
+        QCOMPARE(status, QStringLiteral("Download is End1/1"));
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray(512, '\x01'));
+        QVERIFY(!window.backup().FormOn);
+    }
+};
+
+QTEST_MAIN(TestBackupWindow)
+#include "tst_backupwindow.moc"

@@ -1,0 +1,260 @@
+// The service window and its requests, over a fake port.
+#include "../console/windowrig.h"
+
+#include "service/servicewindow.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace stand;
+using namespace stand::test;
+
+namespace {
+
+// Opens the service window by its gesture and runs the body while it is open.
+void withServiceWindow(WindowRig &rig, const std::function<void(ServiceWindow *)> &body)
+{
+    bool ran = false;
+    rig.desktop.onModal = [&](QDialog *d) {
+        auto *w = qobject_cast<ServiceWindow *>(d);
+        QVERIFY(w);
+        QVERIFY(w->FormOn);
+        body(w);
+        ran = true;
+    };
+    emit rig.window->serviceWindowRequested();
+    rig.desktop.onModal = {};
+    QVERIFY(ran);
+}
+
+QLineEdit *box(ServiceWindow *w)
+{
+    return w->findChild<QLineEdit *>(QStringLiteral("Text1"));
+}
+void click(ServiceWindow *w, const char *name)
+{
+    w->findChild<QPushButton *>(QLatin1String(name))->click();
+}
+QComboBox *levels(ServiceWindow *w)
+{
+    return w->findChild<QComboBox *>(QStringLiteral("Combo1"));
+}
+
+} // namespace
+
+class TestService : public QObject
+{
+    Q_OBJECT
+private slots:
+    void serialWrites_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("frame"); // empty: nothing sent
+        QTest::addColumn<QString>("after");
+        QTest::newRow("5") << "5" << bytes("a601000005056a") << "6";
+        QTest::newRow("2 to the 24th") << "16777216" << bytes("a601000000006a") << "16777217";
+        QTest::newRow("-1") << "-1" << bytes("a601fffffffd6a") << "0";
+        QTest::newRow("blanks, 2.5 rounds to 2") << " 2.5 " << bytes("a601000002026a") << "3";
+        QTest::newRow("3.5 rounds to 4") << "3.5" << bytes("a601000004046a") << "5";
+        QTest::newRow("not a number") << "12a" << QByteArray() << "12a";
+        QTest::newRow("past 32 bits") << "2147483648" << QByteArray() << "2147483648";
+    }
+    void serialWrites()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, frame);
+        QFETCH(QString, after);
+        StartedRig rig(lunderel());
+        withServiceWindow(rig, [&](ServiceWindow *w) {
+            box(w)->setText(text);
+            click(w, "Command1");
+            QCOMPARE(rig.port.written, frame.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{frame});
+            QCOMPARE(box(w)->text(), after);
+            QCOMPARE(rig.desktop.messageTexts(),
+                     frame.isEmpty() ? QStringList{QString::fromUtf8("数据错误")} : QStringList());
+            if (!frame.isEmpty()) {
+                QCOMPARE(rig.window->link().txPacingTicks, 100);
+                QVERIFY(rig.window->link().replyPending);
+            }
+        });
+    }
+
+    void writesAreHeldBackForTwoSeconds()
+    {
+        StartedRig rig(quessa());
+        withServiceWindow(rig, [&](ServiceWindow *w) {
+            box(w)->setText(QStringLiteral("7"));
+            click(w, "Command1");
+            rig.ticks(99);
+            click(w, "Command1"); // within 100 ticks
+            click(w, "Command6");
+            click(w, "Command7");
+            QCOMPARE(rig.port.written.size(), 1);
+            click(w, "Command2"); // the read is not held back
+            click(w, "Command3");
+            QCOMPARE(rig.port.written.mid(1), (QList<QByteArray>{bytes("a600000000006a"), bytes("a5054c5a")}));
+            rig.ticks(10);
+            click(w, "Command1");
+            QCOMPARE(rig.port.written.last(), bytes("a601000008086a"));
+        });
+    }
+
+    void serialReplies_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("box");
+        const QString ok = QString::fromUtf8("通信成功");
+        QTest::newRow("written") << bytes("6a00a6") << QStringList{QString::fromUtf8("写入成功")} << ok << "0";
+        QTest::newRow("write failed") << bytes("6a01a6") << QStringList{QString::fromUtf8("写入失败")} << ok << "0";
+        QTest::newRow("bad end") << bytes("6a00a5") << QStringList() << QString::fromUtf8("通信失败") << "0";
+        QTest::newRow("number") << bytes("6a0001020306a6") << QStringList() << ok << "66051";
+        QTest::newRow("number with a wrong sum") << bytes("6a0001020307a6")
+                                                 << QStringList{QString::fromUtf8("读取本机序号错误")} << ok << "0";
+        QTest::newRow("byte 1 not 00") << bytes("6a0101020306a6") << QStringList() << ok << "0";
+    }
+    void serialReplies()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, status);
+        QFETCH(QString, box);
+        StartedRig rig(lunderel());
+        withServiceWindow(rig, [&](ServiceWindow *w) {
+            rig.window->link().replyPending = true;
+            rig.port.deliver(reply);
+            rig.ticks(2);
+            QCOMPARE(rig.desktop.messageTexts(), messages);
+            QCOMPARE(rig.window->statusText(), status);
+            QCOMPARE(::box(w)->text(), box);
+            QCOMPARE(rig.window->link().replyPending, reply.size() != 3);
+            QCOMPARE(w->rememberedNumber(), 0);
+        });
+    }
+
+    void sensitivity()
+    {
+        StartedRig rig(quessa());
+        withServiceWindow(rig, [&](ServiceWindow *w) {
+            QCOMPARE(levels(w)->currentText(), QStringLiteral("8"));
+            click(w, "Command6");
+            levels(w)->setCurrentIndex(15);
+            rig.window->link().rxSettleTicks = 0;
+            click(w, "Command7");
+            QCOMPARE(rig.port.written, (QList<QByteArray>{bytes("ac0000ca"), bytes("ac010fca")}));
+            QCOMPARE(rig.window->link().rxSettleTicks, 50);
+            levels(w)->setCurrentIndex(0);
+            rig.port.deliver(bytes("ca010fac"));
+            rig.ticks(2);
+            QCOMPARE(levels(w)->currentText(), QStringLiteral("16"));
+            rig.port.deliver(bytes("ca0110ac"));
+            rig.ticks(2);
+            QCOMPARE(levels(w)->currentText(), QStringLiteral("16"));
+            // The stand answered: no missing-answer box at the next quiet decode.
+            rig.window->link().rxSettleTicks = 1;
+            rig.ticks(1);
+            QVERIFY(rig.desktop.messages.isEmpty());
+            // A typed level that is no entry sends nothing.
+            levels(w)->lineEdit()->selectAll();
+            QTest::keyClicks(levels(w)->lineEdit(), QStringLiteral("17"));
+            click(w, "Command7");
+            QCOMPARE(rig.port.written.size(), 2);
+        });
+    }
+
+    void repliesForAClosedWindowAreDropped()
+    {
+        StartedRig rig(lunderel());
+        withServiceWindow(rig, [](ServiceWindow *) {});
+        rig.port.deliver(bytes("6a0001020307a6"));
+        rig.ticks(2);
+        rig.port.deliver(bytes("6a01a6"));
+        rig.ticks(2);
+        QVERIFY(rig.desktop.messages.isEmpty());
+    }
+
+    void plusAndMinus()
+    {
+        StartedRig rig(lunderel());
+        withServiceWindow(rig, [&](ServiceWindow *w) {
+            box(w)->setText(QStringLiteral("41"));
+            click(w, "Command4");
+            QCOMPARE(box(w)->text(), QStringLiteral("42"));
+            click(w, "Command5");
+            click(w, "Command5");
+            QCOMPARE(box(w)->text(), QStringLiteral("40"));
+            box(w)->setText(QStringLiteral("x"));
+            click(w, "Command4");
+            QCOMPARE(box(w)->text(), QStringLiteral("x"));
+            QCOMPARE(rig.desktop.messageTexts(), QStringList{QString::fromUtf8("数据错误")});
+            QVERIFY(rig.port.written.isEmpty());
+            QCOMPARE(w->rememberedNumber(), 0);
+        });
+    }
+
+    // The next number survives closing the window and restarting the program.
+    void rememberedNumberSurvivesARestart()
+    {
+        StartedRig rig(quessa());
+        withServiceWindow(rig, [&](ServiceWindow *w) {
+            QCOMPARE(box(w)->text(), QStringLiteral("0"));
+            box(w)->setText(QStringLiteral("5"));
+            click(w, "Command1");
+        });
+        rig.window.reset(); // the program ends
+        rig.window = std::make_unique<MainWindow>(quessa(), rig.settings, rig.port, rig.desktop, rig.folder.path());
+        QVERIFY(rig.window->startUp());
+        withServiceWindow(rig, [&](ServiceWindow *w) { QCOMPARE(box(w)->text(), QStringLiteral("6")); });
+    }
+
+    void storedNumberThatIsNoNumber()
+    {
+        StartedRig rig(quessa());
+        rig.settings.write(QStringLiteral("Settings"), QStringLiteral("oldrec"), QStringLiteral("abc"));
+        withServiceWindow(rig, [&](ServiceWindow *w) {
+            QCOMPARE(box(w)->text(), QString());
+            QCOMPARE(levels(w)->currentText(), QStringLiteral("8"));
+        });
+    }
+
+    // A real modal loop: the focus is in the number box, so Enter and Space there send nothing;
+    // the IC-card button lies out of sight and out of keyboard reach.
+    void strayKeysDoNotInitialiseTheCard()
+    {
+        struct ModalDesktop : FakeDesktop
+        {
+            void openModal(QDialog *d) override { d->exec(); }
+        };
+        ModalDesktop desktop;
+        TemporaryConfigHome config;
+        SettingsStore settings(lunderel().appTitle);
+        ProgramFolder folder;
+        folder.copyShipped();
+        FakePort port;
+        MainWindow window(lunderel(), settings, port, desktop, folder.path());
+        QVERIFY(window.startUp());
+        port.written.clear();
+        QString focused;
+        QTimer::singleShot(0, &window, [&] {
+            auto *w = window.findChild<ServiceWindow *>(QStringLiteral("Form7"));
+            QVERIFY(w);
+            QTRY_VERIFY(w->isActiveWindow());
+            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            for (int i = 0; i < 8; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        emit window.serviceWindowRequested();
+        QCOMPARE(focused, QStringLiteral("Text1"));
+        for (const QByteArray &f : port.written)
+            QVERIFY2(f != bytes("a5054c5a"), "the IC card was initialised by a stray key");
+    }
+};
+
+QTEST_MAIN(TestService)
+#include "tst_service.moc"
