@@ -15,7 +15,9 @@ cleanup() { [ -n "${sim_pid:-}" ] && kill "$sim_pid" 2>/dev/null; [ -n "${tmp:-}
 trap cleanup EXIT
 if [ -z "${STAND_DEVICE:-}" ]; then
   tmp=$(mktemp -d)
-  build/bin/stand-sim 2>"$tmp/stand-sim.log" >"$tmp/device" &
+  # Full speed by default: a simulator descheduled mid-reply (common on virtual machines) would
+  # leave gaps in its paced replies that a real UART never has. STAND_SIM_BAUD=9600 paces it.
+  build/bin/stand-sim --baud "${STAND_SIM_BAUD:-0}" 2>"$tmp/stand-sim.log" >"$tmp/device" &
   sim_pid=$!
   for _ in $(seq 50); do [ -s "$tmp/device" ] && break; sleep 0.1; done
   device=$(head -n1 "$tmp/device")

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <utility>
 #include <set>
 
 namespace stand::test {
@@ -48,6 +49,13 @@ public:
         return true;
     }
     void deliver(const QByteArray &bytes) { emit received(bytes); }
+    // Bytes the system holds that no receive event has announced yet.
+    QByteArray waiting;
+    void drain() override
+    {
+        if (!waiting.isEmpty())
+            emit received(std::exchange(waiting, QByteArray()));
+    }
     void unplug()
     {
         close();

@@ -69,9 +69,12 @@ void LinkEngine::runTick()
         txQueue.pop();
     }
 
-    // Settling
+    // Settling. Bytes that reached the port while this thread was busy are part of the reply:
+    // the timer may fire before their receive event, and would cut the reply in two.
     if (rxSettleTicks < 1)
         return;
+    if (rxSettleTicks == 1 && port_)
+        port_->drain();
     if (--rxSettleTicks != 0)
         return;
 

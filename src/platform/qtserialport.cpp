@@ -80,9 +80,19 @@ bool QtSerialPort::write(const QByteArray &frame)
     return port_.write(frame) == frame.size();
 }
 
+void QtSerialPort::drain()
+{
+    if (!port_.isOpen())
+        return;
+    // Reads what is waiting and emits readyRead from here; with nothing waiting it only
+    // reports a time-out, which is no fault of the line.
+    if (!port_.waitForReadyRead(0) && port_.error() == QSerialPort::TimeoutError)
+        port_.clearError();
+}
+
 void QtSerialPort::onError(QSerialPort::SerialPortError error)
 {
-    if (error == QSerialPort::NoError)
+    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError)
         return;
     qCDebug(lcPort) << "error" << error << port_.errorString();
     // A read that fails while the line says it is readable: EAGAIN (reported as a resource

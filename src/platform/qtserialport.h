@@ -22,6 +22,7 @@ public:
     void close() override;
     bool isOpen() const override;
     bool write(const QByteArray &frame) override;
+    void drain() override;
 
 private:
     bool openDevice(const QString &device);

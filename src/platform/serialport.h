@@ -19,6 +19,9 @@ public:
     virtual bool isOpen() const = 0;
     // Hands the whole frame to the line at once; false when no port is open or the write fails.
     virtual bool write(const QByteArray &frame) = 0;
+    // Reports now, through received(), the bytes that the system holds for us but has not
+    // announced yet.
+    virtual void drain() {}
 
 signals:
     void received(const QByteArray &bytes);

@@ -118,6 +118,19 @@ private slots:
         QTest::newRow("backup packet starting with AA") << bytes("AA0101AA") << false << ok << QStringList{}
                                                         << QList<int>{} << false << bytes("AA0101AA");
     }
+    // The rest of a reply that reached the port while the thread was busy, its receive event
+    // not yet run when the settle count runs out, still belongs to the reply.
+    void bytesWaitingInThePortJoinTheReply()
+    {
+        Rig rig;
+        rig.port.deliver(bytes("7A0001"));
+        rig.port.waiting = bytes("02A7");
+        rig.ticks(2);
+        QVERIFY(rig.handled.isEmpty());
+        rig.ticks(2);
+        QCOMPARE(rig.handled, QList<QByteArray>{bytes("7A000102A7")});
+    }
+
     void repliesAreDecodedAndDispatched()
     {
         QFETCH(QByteArray, received);
