@@ -1,5 +1,6 @@
 #include "backup/backupwindow.h"
 
+#include "console/windowparts.h"
 #include "editions/catalogue.h"
 #include "platform/desktop.h"
 
@@ -14,14 +15,7 @@ BackupWindow::BackupWindow(const Catalogue &catalogue, BackupTransfer &transfer,
     : QDialog(parent), catalogue_(catalogue), transfer_(transfer), desktop_(desktop)
 {
     setObjectName(QStringLiteral("Form5"));
-    setWindowTitle(catalogue_(Text::BackupCaption));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::CustomizeWindowHint);
-    QFont f;
-    f.setFamilies({QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
-    f.setPointSizeF(9);
-    setFont(f);
-    setFixedSize(330, 170);
+    dressSecondaryWindow(this, catalogue_(Text::BackupCaption), QSize(330, 170), true);
 
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("ProgressBar1"));

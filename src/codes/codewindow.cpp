@@ -2,7 +2,7 @@
 
 #include "codes/codelibrary.h"
 #include "codes/keypicture.h"
-#include "console/listboxes.h"
+#include "console/windowparts.h"
 #include "console/panelwidgets.h"
 #include "link/linkengine.h"
 #include "platform/inireader.h"
@@ -41,22 +41,9 @@ CodeWindow::CodeWindow(const CodeWindowConfig &config, const Catalogue &messages
       power_(power), feedback_(feedback), funcIndex_(funcIndex), programFolder_(programFolder)
 {
     setObjectName(config_.objectName);
-    setWindowTitle(captions_(config_.caption));
-    QFont f;
-    f.setFamilies({QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
-    f.setPointSizeF(9);
-    setFont(f);
-
-    const QSize client = messages.language() == Language::Chinese ? config_.clientChinese : config_.clientEnglish;
-    if (config_.fixedAndCentred) {
-        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                       | Qt::CustomizeWindowHint);
-        setFixedSize(client);
-    } else {
-        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                       | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-        resize(client);
-    }
+    dressSecondaryWindow(this, captions_(config_.caption),
+                         messages.language() == Language::Chinese ? config_.clientChinese : config_.clientEnglish,
+                         config_.fixedAndCentred);
     build();
     load();
 }

@@ -1,6 +1,6 @@
 #include "service/servicewindow.h"
 
-#include "console/listboxes.h"
+#include "console/windowparts.h"
 #include "editions/catalogue.h"
 #include "platform/numbertext.h"
 #include "platform/settingsstore.h"
@@ -25,14 +25,7 @@ ServiceWindow::ServiceWindow(const Catalogue &catalogue, ServiceRequests &reques
     : QDialog(parent), catalogue_(catalogue), requests_(requests), settings_(settings), feedback_(feedback)
 {
     setObjectName(QStringLiteral("Form7"));
-    setWindowTitle(catalogue_(Text::ServiceCaption));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::CustomizeWindowHint);
-    QFont f;
-    f.setFamilies({QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
-    f.setPointSizeF(9);
-    setFont(f);
-    setFixedSize(340, 206);
+    dressSecondaryWindow(this, catalogue_(Text::ServiceCaption), QSize(340, 206), true);
 
     auto *frame1 = new QGroupBox(catalogue_(Text::ServiceSerialFrame), this);
     frame1->setObjectName(QStringLiteral("Frame1"));

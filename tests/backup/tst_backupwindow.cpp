@@ -116,27 +116,17 @@ private slots:
     // writes it through the dialog's name, Escape closes the window.
     void downloadAndSaveInTheModalWindow()
     {
-        struct ModalDesktop : FakeDesktop
-        {
-            void openModal(QDialog *d) override { d->exec(); }
-        };
-        ModalDesktop desktop;
-        TemporaryConfigHome config;
-        SettingsStore settings(quessa().appTitle);
-        ProgramFolder folder;
-        folder.copyShipped();
-        FakePort port;
-        MainWindow window(quessa(), settings, port, desktop, folder.path());
-        QVERIFY(window.startUp());
-        const QString target = folder.path() + QStringLiteral("/room101.bin");
-        desktop.fileNames << target;
+        ModalRig rig(quessa());
+        MainWindow &window = *rig.window;
+        const QString target = rig.folder.path() + QStringLiteral("/room101.bin");
+        rig.desktop.fileNames << target;
         QString status;
         QTimer::singleShot(0, &window, [&] {
             auto *w = window.findChild<BackupWindow *>(QStringLiteral("Form5"));
             QVERIFY(w);
             QTRY_VERIFY(w->isVisible());
             button(w, "Command1")->click();
-            port.deliver(packet(1, 1));
+            rig.port.deliver(packet(1, 1));
             QTRY_COMPARE(w->statusText(), QStringLiteral("Download is End1/1"));
             button(w, "Command2")->click();
             status = w->statusText();

@@ -89,31 +89,6 @@ bool enabled(CodeWindow *w, const char *name) { return ctl(w, name)->isEnabled()
 bool checked(CodeWindow *w, const char *name) { return ctl<QAbstractButton>(w, name)->isChecked(); }
 QString baud(CodeWindow *w) { return ctl<QComboBox>(w, "Combo1")->currentText(); }
 
-// A console whose modal windows run a real modal loop; documents are only recorded.
-struct ModalRig
-{
-    struct ModalDesktop : FakeDesktop
-    {
-        void openModal(QDialog *d) override
-        {
-            openedDialogs << d->objectName();
-            d->exec();
-        }
-    };
-    explicit ModalRig(const Edition &e) : settings(e.appTitle)
-    {
-        folder.copyShipped();
-        window = std::make_unique<MainWindow>(e, settings, port, desktop, folder.path());
-        window->startUp();
-    }
-    ModalDesktop desktop;
-    TemporaryConfigHome config;
-    SettingsStore settings;
-    ProgramFolder folder;
-    FakePort port;
-    std::unique_ptr<MainWindow> window;
-};
-
 } // namespace
 
 class TestCodeWindow : public QObject

@@ -60,6 +60,33 @@ struct StartedRig : WindowRig
     }
 };
 
+// A main window whose modal windows run a real modal loop; documents and file dialogs are
+// only recorded. Its 20 ms timer runs.
+struct ModalRig
+{
+    struct ModalDesktop : FakeDesktop
+    {
+        void openModal(QDialog *d) override
+        {
+            openedDialogs << d->objectName();
+            d->exec();
+        }
+    };
+    explicit ModalRig(const Edition &e) : settings(e.appTitle)
+    {
+        folder.copyShipped();
+        window = std::make_unique<MainWindow>(e, settings, port, desktop, folder.path());
+        window->startUp();
+        port.written.clear();
+    }
+    ModalDesktop desktop;
+    TemporaryConfigHome config;
+    SettingsStore settings;
+    ProgramFolder folder;
+    FakePort port;
+    std::unique_ptr<MainWindow> window;
+};
+
 // The editions in the order the tests' data rows name them.
 inline const Edition &editionByIndex(int i)
 {

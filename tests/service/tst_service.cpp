@@ -223,19 +223,8 @@ private slots:
     // the IC-card button lies out of sight and out of keyboard reach.
     void strayKeysDoNotInitialiseTheCard()
     {
-        struct ModalDesktop : FakeDesktop
-        {
-            void openModal(QDialog *d) override { d->exec(); }
-        };
-        ModalDesktop desktop;
-        TemporaryConfigHome config;
-        SettingsStore settings(lunderel().appTitle);
-        ProgramFolder folder;
-        folder.copyShipped();
-        FakePort port;
-        MainWindow window(lunderel(), settings, port, desktop, folder.path());
-        QVERIFY(window.startUp());
-        port.written.clear();
+        ModalRig rig(lunderel());
+        MainWindow &window = *rig.window;
         QString focused;
         QTimer::singleShot(0, &window, [&] {
             auto *w = window.findChild<ServiceWindow *>(QStringLiteral("Form7"));
@@ -251,7 +240,7 @@ private slots:
         });
         emit window.serviceWindowRequested();
         QCOMPARE(focused, QStringLiteral("Text1"));
-        for (const QByteArray &f : port.written)
+        for (const QByteArray &f : rig.port.written)
             QVERIFY2(f != bytes("a5054c5a"), "the IC card was initialised by a stray key");
     }
 };

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QSize>
+
 class QComboBox;
+class QDialog;
+class QString;
 class QWidget;
 
 namespace stand {
@@ -9,5 +13,9 @@ namespace stand {
 // entry it names, and no entry when it names none: frames are built from the selected entry, so
 // it must match what the box shows.
 QComboBox *editableNumberList(int first, int last, int step, QWidget *parent);
+
+// Caption, font and border of a secondary window: a fixed single border without minimise and
+// maximise boxes, or a sizable border with both.
+void dressSecondaryWindow(QDialog *window, const QString &caption, QSize client, bool fixed);
 
 } // namespace stand

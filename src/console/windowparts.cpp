@@ -1,6 +1,7 @@
-#include "console/listboxes.h"
+#include "console/windowparts.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -24,6 +25,24 @@ QComboBox *editableNumberList(int first, int last, int step, QWidget *parent)
             combo->setEditText(typed);
     });
     return combo;
+}
+
+void dressSecondaryWindow(QDialog *window, const QString &caption, QSize client, bool fixed)
+{
+    window->setWindowTitle(caption);
+    QFont f;
+    f.setFamilies({QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
+    f.setPointSizeF(9);
+    window->setFont(f);
+    const Qt::WindowFlags common = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                   | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
+    if (fixed) {
+        window->setWindowFlags(common);
+        window->setFixedSize(client);
+    } else {
+        window->setWindowFlags(common | Qt::WindowMinMaxButtonsHint);
+        window->resize(client);
+    }
 }
 
 } // namespace stand
