@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QSet>
 
 using namespace stand;
 using namespace stand::test;
@@ -39,21 +40,31 @@ class TestAudioWindow : public QObject
 private slots:
     void everyButtonSendsItsCode_data()
     {
-        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("index"); // the key code is 40 hex plus the index
         QTest::addColumn<QString>("chinese");
         QTest::addColumn<QString>("english");
-        QTest::newRow("factory reset") << 0 << QString::fromUtf8("出厂初始化") << "Initialization";
-        QTest::newRow("mute on") << 1 << QString::fromUtf8("静音开") << "Mute On";
-        QTest::newRow("volume up") << 3 << QString::fromUtf8("音量+1") << "Volume+";
-        QTest::newRow("volume down") << 4 << QString::fromUtf8("音量-1") << "Volume-";
-        QTest::newRow("loudness down") << 10 << QString::fromUtf8("响度-1") << "Loudness-";
-        QTest::newRow("save") << 11 << QString::fromUtf8("保存设置") << "Save";
+        QTest::addColumn<int>("row");   // 1..6 from the top
+        QTest::addColumn<bool>("right");
+        QTest::newRow("factory reset") << 0 << QString::fromUtf8("出厂初始化") << "Initialization" << 6 << true;
+        QTest::newRow("mute on") << 1 << QString::fromUtf8("静音开") << "Mute On" << 1 << true;
+        QTest::newRow("mute off") << 2 << QString::fromUtf8("静音关") << "Mute Off" << 1 << false;
+        QTest::newRow("volume up") << 3 << QString::fromUtf8("音量+1") << "Volume+" << 2 << true;
+        QTest::newRow("volume down") << 4 << QString::fromUtf8("音量-1") << "Volume-" << 2 << false;
+        QTest::newRow("bass up") << 5 << QString::fromUtf8("低音+1") << "Bass+" << 3 << true;
+        QTest::newRow("bass down") << 6 << QString::fromUtf8("低音-1") << "Bass-" << 3 << false;
+        QTest::newRow("treble up") << 7 << QString::fromUtf8("高音+1") << "Treble+" << 4 << true;
+        QTest::newRow("treble down") << 8 << QString::fromUtf8("高音-1") << "Treble-" << 4 << false;
+        QTest::newRow("loudness up") << 9 << QString::fromUtf8("响度+1") << "Loudness+" << 5 << true;
+        QTest::newRow("loudness down") << 10 << QString::fromUtf8("响度-1") << "Loudness-" << 5 << false;
+        QTest::newRow("save") << 11 << QString::fromUtf8("保存设置") << "Save" << 6 << false;
     }
     void everyButtonSendsItsCode()
     {
         QFETCH(int, index);
         QFETCH(QString, chinese);
         QFETCH(QString, english);
+        QFETCH(int, row);
+        QFETCH(bool, right);
         for (const Edition *e : {&lunderel(), &quessa()}) {
             StartedRig rig(*e);
             rig.window->link().rxSettleTicks = 0;
@@ -62,6 +73,13 @@ private slots:
                                                                             : QStringLiteral("Audio Setup"));
                 QPushButton *b = button(w, index);
                 QCOMPARE(b->text(), e->language == Language::Chinese ? chinese : english);
+                // Its place: as many distinct rows above it as its row number says, and its column.
+                QSet<int> rowsAbove;
+                for (int i = 0; i < AudioWindow::kButtons; ++i)
+                    if (button(w, i)->y() < b->y())
+                        rowsAbove.insert(button(w, i)->y());
+                QCOMPARE(int(rowsAbove.size()), row - 1);
+                QCOMPARE(b->geometry().center().x() > w->width() / 2, right);
                 QVERIFY(!w->lampLit());
                 QTest::mousePress(b, Qt::LeftButton);
                 QVERIFY(w->lampLit());

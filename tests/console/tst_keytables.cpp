@@ -40,7 +40,8 @@ private slots:
         QFETCH(int, pacing);
         QFETCH(QString, name);
         ProgramFolder folder;
-        folder.write(QStringLiteral("code.txt"), fortyEntries(entry));
+        // A 41st entry is there to be ignored.
+        folder.write(QStringLiteral("code.txt"), fortyEntries(entry) + "7F 09 forty-first\r\n");
         const QString path = folder.path() + QStringLiteral("/code.txt");
         KeyTables t;
         QVERIFY(LoadKeyCodes(path, t));

@@ -51,7 +51,7 @@ private slots:
         QTest::newRow("type.txt missing") << "type.txt" << QByteArray() << QString() << false << false << 0 << 0;
         QTest::newRow("code.txt missing") << "code.txt" << QByteArray() << QString() << false << true << 0 << 0;
         QTest::newRow("code.txt of 39 entries") << QString() << codeFile(39) << QString() << false << true << 39 << 0;
-        QTest::newRow("entry of 3 characters") << QString() << codeFile(10) + "41 \r\n" + codeFile(29) << QString()
+        QTest::newRow("entry of 3 characters") << QString() << codeFile(10) + "41A\r\n" + codeFile(29) << QString()
                                                << false << true << 10 << 0;
         QTest::newRow("stored index not a number") << QString() << QByteArray() << "x" << false << true << 40 << 0;
         QTest::newRow("stored index 4") << QString() << QByteArray() << "4" << false << true << 40 << 0;

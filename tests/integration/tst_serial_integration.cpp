@@ -130,7 +130,9 @@ private slots:
         };
         rig.window->findChild<QAction *>(QStringLiteral("AB"))->trigger();
         const QString log = sim.log();
-        QVERIFY(log.indexOf(QStringLiteral("in  A5 05 43 5A")) < log.indexOf(QStringLiteral("in  A5 05 4B 5A")));
+        const auto volume = log.indexOf(QStringLiteral("in  A5 05 43 5A")), save = log.indexOf(QStringLiteral("in  A5 05 4B 5A"));
+        QVERIFY(volume >= 0);
+        QVERIFY(volume < save);
     }
 
     // A code written to a slot comes back the same, in both forms; a delete empties it; the
