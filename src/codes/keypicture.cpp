@@ -1,5 +1,6 @@
 #include "codes/keypicture.h"
 
+#include "console/panelpicture.h"
 #include "editions/catalogue.h"
 
 #include <QPainter>
@@ -9,15 +10,6 @@
 namespace stand {
 
 namespace {
-
-QFont legendFont(qreal pointSize, bool bold = true)
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Arial"), QStringLiteral("WenQuanYi Micro Hei")});
-    f.setPointSizeF(pointSize);
-    f.setBold(bold);
-    return f;
-}
 
 // A round key with its legend, filling the zone's square.
 void roundKey(QPainter &p, const QRectF &zone, const QString &legend, bool power)
@@ -36,7 +28,7 @@ void roundKey(QPainter &p, const QRectF &zone, const QString &legend, bool power
     p.setBrush(g);
     p.drawEllipse(r);
     p.setPen(power ? QColor(Qt::white) : QColor(0x1b, 0x1d, 0x21));
-    p.setFont(legendFont(legend.size() > 3 ? 6.5 : 7.5));
+    p.setFont(legendFont(Language::English, legend.size() > 3 ? 6.5 : 7.5));
     p.drawText(r, Qt::AlignCenter, legend);
 }
 
@@ -110,11 +102,11 @@ void KeyPicture::drawProjectorKeys(QPainter &p)
         roundKey(p, QRectF(z[static_cast<std::size_t>(i)]), captions_(legends[i]), i < 2);
 
     p.setPen(QColor(0xee, 0xef, 0xf1));
-    p.setFont(legendFont(6.5));
+    p.setFont(legendFont(Language::English, 6.5));
     // POWER between ON and OFF, PROJECTOR along the bottom.
     const QRectF between(z[0].left() - 8, z[0].bottom() + 1, z[0].width() + 16, z[1].top() - z[0].bottom() - 1);
     p.drawText(between, Qt::AlignCenter, captions_(Text::KeysPower));
-    p.setFont(legendFont(8));
+    p.setFont(legendFont(Language::English, 8));
     p.drawText(QRectF(0, z[4].bottom() + 6, width(), height() - z[4].bottom() - 10), Qt::AlignCenter,
                captions_(Text::KeysProjector));
 }

@@ -146,13 +146,10 @@ const PanelGeometry &geometryOf(const Edition &edition)
         largeGeometry(Language::Chinese, QSize(338, 621), kLargeBrenvik, 88, 536);
     static const PanelGeometry tolmari =
         largeGeometry(Language::English, QSize(338, 618), kLargeTolmari, 112, 464);
-    switch (edition.id) {
-    case Edition::Id::Brenvik: return brenvik;
-    case Edition::Id::Tolmari: return tolmari;
-    case Edition::Id::Quessa: return quessa;
-    case Edition::Id::Lunderel: break;
-    }
-    return lunderel;
+    const bool chinese = edition.language == Language::Chinese;
+    if (edition.layout == PanelLayout::Large)
+        return chinese ? brenvik : tolmari;
+    return chinese ? lunderel : quessa;
 }
 
 bool isPadZone(int zone)

@@ -2,6 +2,7 @@
 
 #include "console/aboutdialog.h"
 #include "console/audiowindow.h"
+#include "console/panelpicture.h"
 #include "console/panelwidgets.h"
 #include "backup/backuptransfer.h"
 #include "backup/backupwindow.h"

@@ -1,15 +1,9 @@
 #pragma once
 
-#include "editions/edition.h"
-#include "console/layouts.h"
-
 #include <QColor>
-#include <QFrame>
 #include <QLabel>
 
 namespace stand {
-
-class Catalogue;
 
 // A hot zone over a key of the panel picture. Any mouse button presses it; the release goes to
 // the zone that got the press, wherever the pointer is then (Qt's implicit grab).
@@ -69,33 +63,6 @@ private:
     QColor border_;
     int borderWidth_;
     bool lit_ = false;
-};
-
-// A picture box showing one of the panel pictures, drawn from the zone table it carries.
-class PanelPicture final : public QFrame
-{
-    Q_OBJECT
-public:
-    struct Art
-    {
-        PanelLayout layout;
-        Language language;
-        QSize size;
-        ZoneTable zones;                 // every key of the picture, zone or not
-        std::array<QRect, 3> blankKeys;  // large picture: key places without a legend
-        QRect standDrawing;              // the stand with its camera arm
-        QRect keyLampSocket;             // where the key lamp sits
-        QString bandTitle, bandSubtitle; // large picture: the white band at the bottom
-    };
-
-    PanelPicture(Art art, const Catalogue &catalogue, QWidget *parent);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    Art art_;
-    const Catalogue &catalogue_;
 };
 
 } // namespace stand

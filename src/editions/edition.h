@@ -17,8 +17,6 @@ struct Edition
     bool setupAndHelpMenus;
     bool sizable;        // Chinese editions: sizable without maximise box; English: fixed single
     QString version;
-    // Which zone table of the panel layouts this edition uses.
-    enum class Id { Brenvik, Tolmari, Quessa, Lunderel } id;
 };
 
 const Edition &brenvik();

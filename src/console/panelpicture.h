@@ -1,0 +1,44 @@
+#pragma once
+
+#include "console/layouts.h"
+#include "editions/edition.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QString>
+
+namespace stand {
+
+class Catalogue;
+
+// The bold legend font of the key pictures: a sans-serif face, a CJK one in Chinese.
+QFont legendFont(Language language, qreal pointSize);
+
+// A picture box showing one of the panel pictures, drawn from the zone table it carries.
+class PanelPicture final : public QFrame
+{
+    Q_OBJECT
+public:
+    struct Art
+    {
+        PanelLayout layout;
+        Language language;
+        QSize size;
+        ZoneTable zones;                 // every key of the picture, zone or not
+        std::array<QRect, 3> blankKeys;  // large picture: key places without a legend
+        QRect standDrawing;              // the stand with its camera arm
+        QRect keyLampSocket;             // where the key lamp sits
+        QString bandTitle, bandSubtitle; // large picture: the white band at the bottom
+    };
+
+    PanelPicture(Art art, const Catalogue &catalogue, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Art art_;
+    const Catalogue &catalogue_;
+};
+
+} // namespace stand
