@@ -36,11 +36,12 @@ void usage()
                  "usage: stand-sim [--device PATH] [--packets N] [--baud 9600|0]\n"
                  "                 [--silent A5,A7,...] [--drop-every K] [--bad-checksum]\n"
                  "                 [--garbage N] [--split-gap MS] [--close-after K]\n"
-                 "                 [--corrupt-packet P] [--memory FILE]\n"
+                 "                 [--corrupt-packet P] [--memory FILE] [--fault-families A7,AA,...]\n"
                  "Without --device it serves a new pseudo-terminal and prints its path first.\n"
                  "--memory FILE: the settings memory is read from FILE (a backup file) when it\n"
                  "exists, and written to it whenever a backup write completes.\n"
-                 "--corrupt-packet P: backup packet P is read with a wrong sum.\n");
+                 "--corrupt-packet P: backup packet P is read with a wrong sum.\n"
+                 "--fault-families: the faults hit only requests of these start bytes.\n");
 }
 
 bool parse(int argc, char **argv, Options &o)
@@ -66,10 +67,11 @@ bool parse(int argc, char **argv, Options &o)
         else if (a == "--close-after") o.closeAfter = std::atoi(v);
         else if (a == "--corrupt-packet") o.faults.corruptPacket = std::atoi(v);
         else if (a == "--memory") o.memoryFile = v;
-        else if (a == "--silent") {
+        else if (a == "--silent" || a == "--fault-families") {
+            std::set<std::uint8_t> &set = a == "--silent" ? o.faults.silentFamilies : o.faults.faultFamilies;
             std::string list = v;
             for (std::size_t p = 0; p < list.size(); p += 3)
-                o.faults.silentFamilies.insert(std::uint8_t(std::strtoul(list.substr(p, 2).c_str(), nullptr, 16)));
+                set.insert(std::uint8_t(std::strtoul(list.substr(p, 2).c_str(), nullptr, 16)));
         } else
             return false;
     }
@@ -217,7 +219,7 @@ int main(int argc, char **argv)
                     Outgoing g;
                     g.start = std::max(now + std::chrono::milliseconds(2),
                                        (out.empty() ? lastReplyEnd : now) + minGap);
-                    g.splitAt = o.splitGapMs > 0 ? e.reply.size() / 2 : 0;
+                    g.splitAt = o.splitGapMs > 0 && o.faults.hits(e.request[0]) ? e.reply.size() / 2 : 0;
                     g.bytes = std::move(e.reply);
                     out.push_back(std::move(g));
                 }

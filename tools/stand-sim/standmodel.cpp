@@ -84,10 +84,10 @@ std::vector<Exchange> StandModel::feed(const Bytes &in)
         pos += std::size_t(len);
         ++requests_;
         Bytes reply;
-        const bool dropped = faults_.dropEvery > 0 && requests_ % faults_.dropEvery == 0;
+        const bool dropped = faults_.dropEvery > 0 && requests_ % faults_.dropEvery == 0 && faults_.hits(request[0]);
         if (!dropped && !faults_.silentFamilies.count(request.front()))
             reply = answer(request);
-        if (!reply.empty() && faults_.garbageBytes > 0)
+        if (!reply.empty() && faults_.garbageBytes > 0 && faults_.hits(request[0]))
             reply.insert(reply.begin(), std::size_t(faults_.garbageBytes), std::uint8_t(0x11));
         out.push_back(Exchange{std::move(request), std::move(reply)});
     }
@@ -131,7 +131,7 @@ Bytes StandModel::serialReply(const Bytes &r)
     }
     if (r[1] == 0x00) {
         Bytes reply{0x6A, 0x00, std::uint8_t(serial >> 16), std::uint8_t(serial >> 8), std::uint8_t(serial), 0, 0xA6};
-        reply[5] = std::uint8_t(sum8(reply, 2, 5) + (faults_.badChecksum ? 1 : 0));
+        reply[5] = std::uint8_t(sum8(reply, 2, 5) + (faults_.badChecksum && faults_.hits(0xA6) ? 1 : 0));
         return reply;
     }
     return {0x6A, 0x01, 0xA6};
@@ -148,7 +148,7 @@ Bytes StandModel::codeReplyOf(std::uint8_t slot) const
         reply[3] = std::uint8_t(s.code.size());
         std::copy(s.code.begin(), s.code.end(), reply.begin() + 4);
     }
-    reply[62] = std::uint8_t(sum8(reply, 4, 62) + (faults_.badChecksum ? 1 : 0));
+    reply[62] = std::uint8_t(sum8(reply, 4, 62) + (faults_.badChecksum && faults_.hits(0xA7) ? 1 : 0));
     reply[63] = 0xA7;
     return reply;
 }
@@ -193,7 +193,7 @@ Bytes StandModel::backupReadReply(const Bytes &r)
     reply[2] = p;
     const auto &data = memory[std::size_t(p - 1)];
     std::copy(data.begin(), data.end(), reply.begin() + 3);
-    const bool corrupt = faults_.badChecksum || (faults_.corruptPacket > 0 && p == faults_.corruptPacket);
+    const bool corrupt = (faults_.badChecksum && faults_.hits(0xAA)) || (faults_.corruptPacket > 0 && p == faults_.corruptPacket);
     reply[515] = std::uint8_t(sum8(reply, 3, 515) + (corrupt ? 1 : 0));
     reply[516] = 0xAA;
     return reply;

@@ -16,6 +16,9 @@ struct Faults
     bool badChecksum = false;              // replies that carry a sum get a wrong one
     int garbageBytes = 0;                  // bytes that cannot start a reply, sent before each reply
     int corruptPacket = 0;                 // this backup packet is read with a wrong sum (0: off)
+    std::set<std::uint8_t> faultFamilies;  // the faults above hit only these request families (empty: all)
+
+    bool hits(std::uint8_t family) const { return faultFamilies.empty() || faultFamilies.count(family) != 0; }
 };
 
 struct Exchange
