@@ -1,5 +1,6 @@
 #include "console/aboutdialog.h"
 
+#include "console/windowparts.h"
 #include "editions/catalogue.h"
 
 #include <QLabel>
@@ -10,9 +11,7 @@ namespace stand {
 AboutDialog::AboutDialog(const Catalogue &catalogue, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form6"));
-    setWindowTitle(catalogue(Text::AboutCaption));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::CustomizeWindowHint);
+    dressSecondaryWindow(this, catalogue(Text::AboutCaption), QSize(), true);
     auto *label = new QLabel(catalogue(Text::AboutCredit), this);
     label->setObjectName(QStringLiteral("Label1"));
     QFont f;

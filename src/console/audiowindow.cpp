@@ -1,6 +1,7 @@
 #include "console/audiowindow.h"
 
 #include "console/panelwidgets.h"
+#include "console/windowparts.h"
 #include "editions/catalogue.h"
 #include "link/hex.h"
 #include "link/linkengine.h"
@@ -65,11 +66,9 @@ AudioWindow::AudioWindow(const Catalogue &catalogue, LinkEngine &link, QWidget *
     : QDialog(parent), link_(link)
 {
     setObjectName(QStringLiteral("Form4"));
-    setWindowTitle(catalogue(Text::AudioCaption));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::CustomizeWindowHint);
     const int width = 2 * kMargin + 2 * kButtonWidth + kGap;
-    setFixedSize(width, kTop + 6 * (kButtonHeight + 10) + 14);
+    dressSecondaryWindow(this, catalogue(Text::AudioCaption), QSize(width, kTop + 6 * (kButtonHeight + 10) + 14),
+                         true);
 
     shape1_ = new Lamp(Lamp::Shape::Circle, QColor(0, 192, 0), QColor(0, 192, 0), 2, this);
     shape1_->setObjectName(QStringLiteral("Shape1"));

@@ -8,6 +8,7 @@
 #include "backup/backupwindow.h"
 #include "codes/codedesk.h"
 #include "codes/codewindow.h"
+#include "editions/icons.h"
 #include "link/frames.h"
 #include "platform/desktop.h"
 #include "platform/itemreader.h"
@@ -49,6 +50,7 @@ MainWindow::MainWindow(const Edition &edition, SettingsStore &settings, SerialPo
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(edition_.caption);
+    setWindowIcon(icon(mainIconOf(edition_)));
     QFont f;
     f.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")});
     f.setPointSizeF(10.5);

@@ -1,5 +1,7 @@
 #include "console/windowparts.h"
 
+#include "editions/icons.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -30,19 +32,20 @@ QComboBox *editableNumberList(int first, int last, int step, QWidget *parent)
 void dressSecondaryWindow(QDialog *window, const QString &caption, QSize client, bool fixed)
 {
     window->setWindowTitle(caption);
+    window->setWindowIcon(icon(IconArt::Secondary));
     QFont f;
     f.setFamilies({QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
     f.setPointSizeF(9);
     window->setFont(f);
     const Qt::WindowFlags common = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                    | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
-    if (fixed) {
-        window->setWindowFlags(common);
+    window->setWindowFlags(fixed ? common : common | Qt::WindowMinMaxButtonsHint);
+    if (!client.isValid())
+        return; // a layout sizes it
+    if (fixed)
         window->setFixedSize(client);
-    } else {
-        window->setWindowFlags(common | Qt::WindowMinMaxButtonsHint);
+    else
         window->resize(client);
-    }
 }
 
 } // namespace stand

@@ -15,7 +15,7 @@ namespace stand {
 QComboBox *editableNumberList(int first, int last, int step, QWidget *parent);
 
 // Caption, font and border of a secondary window: a fixed single border without minimise and
-// maximise boxes, or a sizable border with both.
+// maximise boxes, or a sizable border with both. An invalid client size leaves the size to a layout.
 void dressSecondaryWindow(QDialog *window, const QString &caption, QSize client, bool fixed);
 
 } // namespace stand

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+
+namespace stand {
+
+struct Edition;
+
+// The window icons, drawn at every size they are asked for. The main window's is a document
+// camera: one for the two large-panel editions, one each for the compact ones. The secondary
+// windows share a small one.
+enum class IconArt { LargePanel, Quessa, Lunderel, Secondary };
+
+IconArt mainIconOf(const Edition &edition);
+QImage iconImage(IconArt art, int size);
+QIcon icon(IconArt art);
+
+} // namespace stand
