@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the Debian package, installs it, and starts an installed edition (offscreen) against the
+# installed simulator: passes when the console's port probe is answered.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup-deps.sh
+if ! dpkg-query -W -f='${Status}' dpkg-dev 2>/dev/null | grep -q 'install ok installed'; then
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends dpkg-dev file >/dev/null
+fi
+scripts/build.sh build-deb -DCMAKE_BUILD_TYPE=Release -DSTAND_BUILD_TESTS=OFF
+(cd build-deb && cpack -G DEB >/dev/null)
+deb=$(ls build-deb/stand-console_*.deb)
+echo "package: $deb"
+sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "./$deb" >/dev/null
+
+tmp=$(mktemp -d)
+trap 'kill "$sim" 2>/dev/null; rm -rf "$tmp"' EXIT
+stand-sim >"$tmp/device" 2>"$tmp/sim.log" &
+sim=$!
+for _ in $(seq 50); do [ -s "$tmp/device" ] && break; sleep 0.1; done
+export XDG_CONFIG_HOME="$tmp/config"
+mkdir -p "$XDG_CONFIG_HOME/Quessa"
+printf '[Ports]\nCOM1=%s\n' "$(head -n1 "$tmp/device")" > "$XDG_CONFIG_HOME/Quessa/Quessa.conf"
+QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="stand.link.debug=true" timeout 5 quessa 2>"$tmp/quessa.log" || true
+test -f /usr/share/applications/quessa.desktop
+test -f /usr/share/icons/hicolor/48x48/apps/quessa.png
+if grep -q "rx 5A 00 FF A5" "$tmp/quessa.log"; then
+  echo "installed quessa connected to the installed stand-sim"
+else
+  echo "installed quessa did not connect:"; cat "$tmp/quessa.log"; exit 1
+fi
