@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what building, testing and running the console need on Debian 12, if missing.
+# --fuzz adds the compiler of the fuzz targets.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
           fonts-wqy-microhei xvfb xauth)
+[ "${1:-}" = "--fuzz" ] && packages+=(clang-16 libclang-rt-16-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

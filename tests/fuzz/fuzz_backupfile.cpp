@@ -1,0 +1,49 @@
+// Opening random backup files: never more packets than the image holds, a refused file never
+// counts as opened, and what is accepted is what the file holds, zero-padded.
+#include "backup/backuptransfer.h"
+#include "editions/catalogue.h"
+#include "fakes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdint>
+
+using namespace stand;
+using namespace stand::test;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    static Catalogue catalogue(Language::English);
+    static RecordingFeedback feedback;
+    static LinkEngine link(catalogue, feedback);
+    static BackupTransfer transfer(link, catalogue, feedback);
+    static QTemporaryDir dir;
+
+    // The fuzzer's inputs are small: the first byte asks for a length (up to past the image),
+    // the input repeated gives the bytes.
+    const QByteArray unit(reinterpret_cast<const char *>(data), qsizetype(size));
+    const int length = size > 0 ? data[0] * 300 + int(size) % 300 : 0;
+    const QByteArray bytes = size > 0 ? unit.repeated(length / int(size) + 1).left(length) : QByteArray();
+    const QString file = dir.filePath(QStringLiteral("backup.bin"));
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    f.write(bytes);
+    f.close();
+
+    transfer.imageFromFile = 0;
+    transfer.open(file);
+    const bool accepted = transfer.imageFromFile == 1;
+    if (accepted != (!bytes.isEmpty() && bytes.size() <= BackupImage::kMaxBytes))
+        __builtin_trap();
+    if (accepted) {
+        const int n = transfer.SectorSum;
+        if (n != (bytes.size() + 511) / 512)
+            __builtin_trap();
+        QByteArray padded = bytes;
+        padded.append(QByteArray(n * 512 - bytes.size(), '\0'));
+        if (transfer.image.packets(n) != padded)
+            __builtin_trap();
+    }
+    return 0;
+}

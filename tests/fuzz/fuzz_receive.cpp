@@ -1,0 +1,105 @@
+// Random bursts from the line into a whole console, ticked through every family's handler, with
+// each of the windows that wait for replies open or none.
+#include "codes/codewindow.h"
+#include "console/mainwindow.h"
+#include "editions/edition.h"
+#include "fakes.h"
+#include "platform/settingsstore.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+
+using namespace stand;
+using namespace stand::test;
+
+namespace {
+
+struct Console
+{
+    Console() : settings(quessa().appTitle)
+    {
+        folder.copyShipped();
+        window = std::make_unique<MainWindow>(quessa(), settings, port, desktop, folder.path());
+        window->findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
+        window->startUp();
+    }
+    TemporaryConfigHome config;
+    SettingsStore settings;
+    ProgramFolder folder;
+    FakePort port;
+    FakeDesktop desktop;
+    std::unique_ptr<MainWindow> window;
+};
+
+Console &console()
+{
+    static int argc = 1;
+    static char name[] = "fuzz_receive";
+    static char *argv[] = {name, nullptr};
+    static QApplication *app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    Q_UNUSED(app);
+    static Console c;
+    return c;
+}
+
+// Bursts: a length byte, that many bytes, a tick count.
+void feed(Console &c, const std::uint8_t *data, std::size_t size)
+{
+    std::size_t pos = 0;
+    while (pos + 2 <= size) {
+        const std::size_t len = std::min<std::size_t>(data[pos], size - pos - 1);
+        c.port.deliver(QByteArray(reinterpret_cast<const char *>(data + pos + 1), qsizetype(len)));
+        pos += 1 + len;
+        const int ticks = pos < size ? data[pos++] % 60 : 60;
+        for (int i = 0; i < ticks; ++i)
+            c.window->link().tick();
+    }
+    for (int i = 0; i < 60; ++i)
+        c.window->link().tick();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    Console &c = console();
+    if (size == 0)
+        return 0;
+    // Start each input from a known link state; the console itself lives on.
+    LinkEngine &link = c.window->link();
+    link.txPacingTicks = link.rxSettleTicks = 0;
+    link.replyPending = link.rec_Not_Decode = false;
+    c.port.open(1);
+
+    const char *windows[] = {nullptr, "AAA", "AAB", "AC", "service"};
+    const char *which = windows[data[0] % 5];
+    if (!which) {
+        feed(c, data + 1, size - 1);
+        return 0;
+    }
+    c.desktop.onModal = [&](QDialog *d) {
+        // A request in progress (a code read, a download, a sensitivity read) makes its
+        // handlers take the bursts.
+        const char *start = which == std::string_view("AC")        ? "Command1"
+                            : which == std::string_view("service") ? "Command6"
+                                                                   : "Command3";
+        if (auto *b = d->findChild<QAbstractButton *>(QLatin1String(start)))
+            b->click();
+        feed(c, data + 1, size - 1);
+    };
+    if (which == std::string_view("service"))
+        emit c.window->serviceWindowRequested();
+    else
+        c.window->findChild<QAction *>(QLatin1String(which))->trigger();
+    c.desktop.onModal = {};
+    c.desktop.messages.clear();
+    c.port.written.clear();
+    return 0;
+}
