@@ -46,8 +46,8 @@ BackupWindow::BackupWindow(const Catalogue &catalogue, BackupTransfer &transfer,
 
     connect(read_, &QPushButton::clicked, this, [this] { transfer_.startDownload(); });
     connect(write_, &QPushButton::clicked, this, [this] { transfer_.startUpload(); });
-    connect(save_, &QPushButton::clicked, this, &BackupWindow::save);
-    connect(open_, &QPushButton::clicked, this, &BackupWindow::open);
+    connect(save_, &QPushButton::clicked, this, &BackupWindow::saveFile);
+    connect(open_, &QPushButton::clicked, this, &BackupWindow::openFile);
 
     // Load
     status_->setText(catalogue_(Text::Welcome));
@@ -91,14 +91,14 @@ void BackupWindow::setButtonsEnabled(bool enabled)
         b->setEnabled(enabled);
 }
 
-void BackupWindow::save()
+void BackupWindow::saveFile()
 {
     if (!transfer_.mayDownloadBeSaved())
         return;
     transfer_.save(desktop_.saveFileName(this, catalogue_(Text::BackupDialogTitle), catalogue_(Text::BackupFilter)));
 }
 
-void BackupWindow::open()
+void BackupWindow::openFile()
 {
     transfer_.open(desktop_.openFileName(this, catalogue_(Text::BackupDialogTitle), catalogue_(Text::BackupFilter)));
 }

@@ -30,8 +30,8 @@ public:
     void done(int result) override;
 
 private:
-    void save();
-    void open();
+    void saveFile();
+    void openFile();
 
     const Catalogue &catalogue_;
     BackupTransfer &transfer_;
