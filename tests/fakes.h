@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QList>
+#include <QPair>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -137,6 +138,19 @@ public:
     }
     QString lastStatus() const { return statuses.isEmpty() ? QString() : statuses.last(); }
 };
+
+// Ticks the link `ticks` times and returns, per frame written, the tick it left on.
+inline QList<QPair<int, QByteArray>> framesByTick(LinkEngine &link, const FakePort &port, int ticks)
+{
+    QList<QPair<int, QByteArray>> sent;
+    for (int t = 0; t < ticks; ++t) {
+        const auto before = port.written.size();
+        link.tick();
+        for (auto i = before; i < port.written.size(); ++i)
+            sent << qMakePair(t, port.written[i]);
+    }
+    return sent;
+}
 
 inline QByteArray bytes(const char *hex)
 {

@@ -99,7 +99,21 @@ MainWindow::MainWindow(const Edition &edition, SettingsStore &settings, SerialPo
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(20);
     timer1_->setTimerType(Qt::PreciseTimer);
-    connect(timer1_, &QTimer::timeout, this, [this] { link_.tick(); });
+    // The timer sleeps while the tick has nothing to do, so an idle console does not wake 50
+    // times a second; anything that gives the tick work wakes it. Ticks keep their spacing.
+    connect(timer1_, &QTimer::timeout, this, [this] {
+        link_.tick();
+        if (link_.idle()) {
+            timer1_->stop();
+            timerAsleep_ = true;
+        }
+    });
+    link_.setWakeHandler([this] {
+        if (timerAsleep_) {
+            timerAsleep_ = false;
+            timer1_->start();
+        }
+    });
     timer1_->start();
 }
 

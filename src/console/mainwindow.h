@@ -105,6 +105,7 @@ private:
     QString helpFile_;
     int serviceClickCount_ = 0;
     bool settingsStored_ = false;
+    bool timerAsleep_ = false;
 
     QTimer *timer1_ = nullptr;
     QLabel *statusPanel_ = nullptr;

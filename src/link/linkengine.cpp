@@ -14,6 +14,8 @@ LinkEngine::LinkEngine(const Catalogue &catalogue, LinkFeedback &feedback)
 
 bool LinkEngine::SendFrame(const QByteArray &frame)
 {
+    // Whoever sends sets the link state for the tick to act on, also when the port refuses.
+    wake();
     if (!port_ || !port_->isOpen()) {
         // A queued command is retried every tick; say so once.
         if (!refusing_)
@@ -29,6 +31,7 @@ bool LinkEngine::SendFrame(const QByteArray &frame)
 
 bool LinkEngine::EnqueueKeyCommand(std::uint8_t code, std::uint8_t pacingTicks, bool noDecode)
 {
+    wake();
     if (!txQueue.push(TxSlot{code, pacingTicks, noDecode})) {
         qCWarning(lcLink) << "key queue full, command refused:" << Qt::hex << code;
         return false;
@@ -38,6 +41,7 @@ bool LinkEngine::EnqueueKeyCommand(std::uint8_t code, std::uint8_t pacingTicks, 
 
 void LinkEngine::onReceived(const QByteArray &bytes)
 {
+    wake();
     const int dropped = rxRing.append(bytes);
     if (dropped > 0)
         qCWarning(lcLink) << "receive ring overflow, oldest" << dropped << "bytes dropped";

@@ -66,6 +66,15 @@ public:
     void reportMissingAnswer();
 
     void setHandler(frames::Family family, ReplyHandler handler);
+    // Called whenever the tick may have work again: a frame written, a command queued, bytes
+    // received. The timer that drives the tick may sleep while idle() and wake here.
+    void setWakeHandler(std::function<void()> handler) { wake_ = std::move(handler); }
+    // Nothing to send, nothing to wait for, nothing arriving: a tick would do nothing.
+    bool idle() const
+    {
+        return txQueue.isEmpty() && txPacingTicks == 0 && rxSettleTicks == 0 && !replyPending && rxRing.isEmpty();
+    }
+
     // Called at the end of every decode, once the reply (or its absence) has been handled, with
     // the reply's length: 0 when nothing decodable arrived.
     void setDecodeObserver(std::function<void(int)> observer) { decodeObserver_ = std::move(observer); }
@@ -87,6 +96,11 @@ public:
 private:
     void runTick();
     void decode();
+    void wake()
+    {
+        if (wake_)
+            wake_();
+    }
     void extractReply();
     void dispatchReply();
     void onStatusReply(const ReplyFrame &r);
@@ -98,6 +112,7 @@ private:
     std::array<ReplyHandler, 256> handlers_{};
     std::function<void(std::uint8_t)> statusCodeHandler_;
     std::function<void(int)> decodeObserver_;
+    std::function<void()> wake_;
     bool inTick_ = false;
     int messagesOpen_ = 0;
     bool refusing_ = false;

@@ -102,12 +102,8 @@ private slots:
                 QTest::mouseClick(down, Qt::LeftButton);
             QTest::mouseClick(button(w, 3), Qt::RightButton); // any mouse button sends
             QList<int> ticks;
-            for (int t = 0; t < 80; ++t) {
-                const auto before = rig.port.written.size();
-                rig.ticks(1);
-                if (rig.port.written.size() > before)
-                    ticks << t;
-            }
+            for (const auto &sent : framesByTick(rig.window->link(), rig.port, 80))
+                ticks << sent.first;
             QCOMPARE(ticks, (QList<int>{0, 11, 22, 33, 44, 55}));
             QCOMPARE(rig.port.written.first(), frames::keyCommand(0x44));
             QCOMPARE(rig.port.written.last(), frames::keyCommand(0x43));

@@ -298,6 +298,31 @@ private slots:
         QVERIFY(!(rig.window->windowFlags() & Qt::WindowMaximizeButtonHint));
     }
 
+    // With its real timer: the tick sleeps while it has nothing to do and wakes for work, and the
+    // frames keep their spacing in ticks.
+    void timerSleepsWhileIdle()
+    {
+        ModalRig rig(quessa());
+        auto *timer = rig.window->findChild<QTimer *>(QStringLiteral("Timer1"));
+        QVERIFY(timer->isActive()); // the probe waits for its answer
+        rig.port.deliver(bytes("5a00ffa5"));
+        QTRY_VERIFY(!timer->isActive());
+        QCOMPARE(rig.window->statusText(), QStringLiteral("Connected"));
+
+        rig.window->link().EnqueueKeyCommand(0x07, 5, false);
+        rig.window->link().EnqueueKeyCommand(0x08, 0, false);
+        QVERIFY(timer->isActive());
+        QTRY_COMPARE(rig.port.written.size(), 2);
+        QTRY_VERIFY(!timer->isActive());
+        QCOMPARE(rig.port.written, (QList<QByteArray>{frames::keyCommand(0x07), frames::keyCommand(0x08)}));
+
+        // Bytes from the line wake it too.
+        rig.port.deliver(bytes("5a0005a5"));
+        QVERIFY(timer->isActive());
+        QTRY_COMPARE(rig.window->statusText(), QStringLiteral("The Data Is Right"));
+        QTRY_VERIFY(!timer->isActive());
+    }
+
     // F1 opens the help file in every edition, also those without a help menu.
     void f1OpensHelp_data()
     {

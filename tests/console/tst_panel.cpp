@@ -14,14 +14,7 @@ namespace {
 // Ticks until the queue is quiet and returns, per written frame, the tick it left on.
 QList<QPair<int, QByteArray>> drain(WindowRig &rig, int ticks = 60)
 {
-    QList<QPair<int, QByteArray>> sent;
-    for (int t = 0; t < ticks; ++t) {
-        const auto before = rig.port.written.size();
-        rig.window->link().tick();
-        for (auto i = before; i < rig.port.written.size(); ++i)
-            sent << qMakePair(t, rig.port.written[i]);
-    }
-    return sent;
+    return framesByTick(rig.window->link(), rig.port, ticks);
 }
 
 } // namespace

@@ -65,13 +65,9 @@ private slots:
         for (int i = 0; i < pacing.size(); ++i)
             QVERIFY(rig.engine.EnqueueKeyCommand(std::uint8_t(0x10 + i), std::uint8_t(pacing[i]), false));
         QList<int> sent;
-        for (int t = 0; t < 40; ++t) {
-            const auto before = rig.port.written.size();
-            rig.engine.tick();
-            if (rig.port.written.size() > before) {
-                QCOMPARE(rig.port.written.last(), frames::keyCommand(std::uint8_t(0x10 + sent.size())));
-                sent << t;
-            }
+        for (const auto &[tick, frame] : framesByTick(rig.engine, rig.port, 40)) {
+            QCOMPARE(frame, frames::keyCommand(std::uint8_t(0x10 + sent.size())));
+            sent << tick;
         }
         QCOMPARE(sent, sentOnTick);
     }

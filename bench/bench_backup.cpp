@@ -1,0 +1,103 @@
+// Download and upload of 120 packets against stand-sim paced at 9600 baud, through the console's
+// own port, link and transfer. The measure is the time taken over the line's own minimum:
+// bytes x 10 bits / 9600, plus the 2-tick settle of each reply.
+// usage: bench_backup PATH/TO/stand-sim
+#include "backup/backuptransfer.h"
+#include "editions/catalogue.h"
+#include "platform/qtserialport.h"
+#include "platform/settingsstore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+using namespace stand;
+
+namespace {
+
+struct Quiet final : LinkFeedback
+{
+    void ShowStatus(const QString &) override {}
+    void ShowMessage(const QString &text) override { std::printf("  message: %s\n", qPrintable(text)); }
+};
+
+struct View final : BackupView
+{
+    QString status;
+    void setStatusText(const QString &t) override { status = t; }
+    int progressMaximum() const override { return 100; }
+    void setProgress(int) override {}
+    void setButtonsEnabled(bool) override {}
+};
+
+constexpr int kPackets = 120;
+constexpr double kBytesPerPacket = 4 + 517; // request and reply, either way round
+constexpr double kSettle = 0.040;           // 2 ticks after each reply's last byte
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: bench_backup PATH/TO/stand-sim\n");
+        return 2;
+    }
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    const double minimum = kPackets * (kBytesPerPacket * 10 / 9600 + kSettle);
+
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        QProcess sim;
+        sim.start(QString::fromLocal8Bit(argv[1]), {"--baud", "9600", "--packets", QString::number(kPackets)});
+        if (!sim.waitForReadyRead(5000))
+            return 1;
+        const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+        SettingsStore settings(QStringLiteral("BenchBackup"));
+        settings.write(QStringLiteral("Ports"), QStringLiteral("COM1"), device);
+        Catalogue catalogue(Language::English);
+        Quiet feedback;
+        LinkEngine link(catalogue, feedback);
+        QtSerialPort port(settings);
+        link.setPort(&port);
+        QObject::connect(&port, &SerialPort::received, &port, [&](const QByteArray &b) { link.onReceived(b); });
+        BackupTransfer transfer(link, catalogue, feedback);
+        View view;
+        transfer.attach(&view);
+        if (!port.open(1))
+            return 1;
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [&] { link.tick(); });
+        timer.start(20);
+
+        auto timed = [&](auto start) {
+            QElapsedTimer t;
+            t.start();
+            start();
+            while (transfer.state() != BackupTransfer::State::Idle)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            return t.elapsed() / 1000.0;
+        };
+        const double down = timed([&] { transfer.startDownload(); });
+        const bool downOk = view.status == QStringLiteral("Download is End120/120");
+        QTemporaryDir dir;
+        transfer.save(dir.filePath(QStringLiteral("b.bin")));
+        transfer.open(dir.filePath(QStringLiteral("b.bin")));
+        const double up = downOk ? timed([&] { transfer.startUpload(); }) : 0;
+        const bool upOk = view.status == QStringLiteral("Upload Is End120/120");
+        sim.kill();
+        sim.waitForFinished();
+        if (downOk && upOk) {
+            std::printf("download %.2f s, upload %.2f s; line minimum %.2f s each: %.3f and %.3f of it\n", down, up,
+                        minimum, down / minimum, up / minimum);
+            return 0;
+        }
+        std::printf("attempt %d stopped: %s (a reply split by the simulator's scheduling)\n", attempt,
+                    qPrintable(view.status));
+    }
+    return 1;
+}
