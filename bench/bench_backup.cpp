@@ -84,6 +84,7 @@ int main(int argc, char **argv)
         };
         const double down = timed([&] { transfer.startDownload(); });
         const bool downOk = view.status == QStringLiteral("Download is End120/120");
+        const QString downStatus = view.status;
         QTemporaryDir dir;
         transfer.save(dir.filePath(QStringLiteral("b.bin")));
         transfer.open(dir.filePath(QStringLiteral("b.bin")));
@@ -96,8 +97,8 @@ int main(int argc, char **argv)
                         minimum, down / minimum, up / minimum);
             return 0;
         }
-        std::printf("attempt %d stopped: %s (a reply split by the simulator's scheduling)\n", attempt,
-                    qPrintable(view.status));
+        std::printf("attempt %d stopped at packet %d: %s\n", attempt, transfer.SectorCnt + 1,
+                    qPrintable(downOk ? view.status : downStatus));
     }
     return 1;
 }
