@@ -29,13 +29,9 @@ def cpu_seconds(pid):
 
 
 def wakeups(pid):
-    total = 0
-    for tid in os.listdir(f"/proc/{pid}/task"):
-        with open(f"/proc/{pid}/task/{tid}/status") as f:
-            for line in f:
-                if line.startswith("voluntary_ctxt_switches") or line.startswith("nonvoluntary_ctxt_switches"):
-                    total += int(line.split()[1])
-    return total
+    # The main thread's, where the timer and the event loop run; helper threads come and go.
+    s = status(pid)
+    return int(s["voluntary_ctxt_switches"]) + int(s["nonvoluntary_ctxt_switches"])
 
 
 def run(argv, env, idle):
