@@ -17,13 +17,7 @@ void roundKey(QPainter &p, const QRectF &zone, const QString &legend, bool power
     const qreal d = std::min(zone.width(), zone.height()) - 4;
     const QRectF r(zone.center().x() - d / 2, zone.center().y() - d / 2, d, d);
     QRadialGradient g(r.center() - QPointF(d * 0.15, d * 0.2), d * 0.7);
-    if (power) {
-        g.setColorAt(0, QColor(0xf0, 0x6a, 0x60));
-        g.setColorAt(1, QColor(0x9c, 0x1c, 0x16));
-    } else {
-        g.setColorAt(0, QColor(0xe6, 0xe8, 0xeb));
-        g.setColorAt(1, QColor(0x86, 0x8a, 0x91));
-    }
+    setKeyColours(g, power, !power);
     p.setPen(QPen(QColor(0x0c, 0x0d, 0x0f), 1.2));
     p.setBrush(g);
     p.drawEllipse(r);

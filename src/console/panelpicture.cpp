@@ -16,6 +16,20 @@ const QColor kLegend(0xee, 0xef, 0xf1);
 
 } // namespace
 
+void setKeyColours(QGradient &g, bool power, bool light)
+{
+    if (power) {
+        g.setColorAt(0, QColor(0xe5, 0x4b, 0x42));
+        g.setColorAt(1, QColor(0xa3, 0x1d, 0x17));
+    } else if (light) {
+        g.setColorAt(0, QColor(0xf4, 0xf5, 0xf7));
+        g.setColorAt(1, QColor(0xc2, 0xc6, 0xcc));
+    } else {
+        g.setColorAt(0, QColor(0xae, 0xb2, 0xb8));
+        g.setColorAt(1, QColor(0x74, 0x78, 0x7f));
+    }
+}
+
 QFont legendFont(Language language, qreal pointSize)
 {
     QFont f;
@@ -32,16 +46,7 @@ namespace {
 void drawKey(QPainter &p, const QRectF &r, bool power, bool light)
 {
     QLinearGradient g(r.topLeft(), r.bottomLeft());
-    if (power) {
-        g.setColorAt(0, QColor(0xe5, 0x4b, 0x42));
-        g.setColorAt(1, QColor(0xa3, 0x1d, 0x17));
-    } else if (light) {
-        g.setColorAt(0, QColor(0xf4, 0xf5, 0xf7));
-        g.setColorAt(1, QColor(0xc2, 0xc6, 0xcc));
-    } else {
-        g.setColorAt(0, QColor(0xae, 0xb2, 0xb8));
-        g.setColorAt(1, QColor(0x74, 0x78, 0x7f));
-    }
+    setKeyColours(g, power, light);
     p.setPen(QPen(QColor(0x10, 0x10, 0x12), 1));
     p.setBrush(g);
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);

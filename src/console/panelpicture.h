@@ -4,12 +4,16 @@
 #include "editions/edition.h"
 
 #include <QFont>
+#include <QGradient>
 #include <QFrame>
 #include <QString>
 
 namespace stand {
 
 class Catalogue;
+
+// The face of a key: red for power, light for the lamp keys, grey for the rest.
+void setKeyColours(QGradient &gradient, bool power, bool light = false);
 
 // The bold legend font of the key pictures: a sans-serif face, a CJK one in Chinese.
 QFont legendFont(Language language, qreal pointSize);

@@ -3,8 +3,7 @@
 #include "codes/codewindow.h"
 #include "console/mainwindow.h"
 #include "editions/edition.h"
-#include "fakes.h"
-#include "platform/settingsstore.h"
+#include "console/windowrig.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -18,22 +17,7 @@ using namespace stand::test;
 
 namespace {
 
-struct Console
-{
-    Console() : settings(quessa().appTitle)
-    {
-        folder.copyShipped();
-        window = std::make_unique<MainWindow>(quessa(), settings, port, desktop, folder.path());
-        window->findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
-        window->startUp();
-    }
-    TemporaryConfigHome config;
-    SettingsStore settings;
-    ProgramFolder folder;
-    FakePort port;
-    FakeDesktop desktop;
-    std::unique_ptr<MainWindow> window;
-};
+using Console = WindowRig;
 
 Console &console()
 {
@@ -45,7 +29,9 @@ Console &console()
         return new QApplication(argc, argv);
     }();
     Q_UNUSED(app);
-    static Console c;
+    static Console c(quessa());
+    static const bool started = c.startUp();
+    Q_UNUSED(started);
     return c;
 }
 
