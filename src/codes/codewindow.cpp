@@ -274,8 +274,7 @@ CodeForm CodeWindow::form() const
 
 std::uint8_t CodeWindow::slotNumber() const
 {
-    const int base = config_.pressRelease ? (released() ? config_.releaseSlotBase : config_.pressSlotBase) : 0;
-    return static_cast<std::uint8_t>(funcIndex_ + base);
+    return static_cast<std::uint8_t>(funcIndex_ + (released() ? config_.releaseSlotBase : config_.pressSlotBase));
 }
 
 QString CodeWindow::modelFile() const

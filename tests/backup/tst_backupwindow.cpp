@@ -21,16 +21,7 @@ QByteArray packet(int n, int p)
 
 void withBackupWindow(StartedRig &rig, const std::function<void(BackupWindow *)> &body)
 {
-    bool ran = false;
-    rig.desktop.onModal = [&](QDialog *d) {
-        auto *w = qobject_cast<BackupWindow *>(d);
-        QVERIFY(w);
-        body(w);
-        ran = true;
-    };
-    rig.child<QAction>(QStringLiteral("AC"))->trigger();
-    rig.desktop.onModal = {};
-    QVERIFY(ran);
+    withMenuWindow<BackupWindow>(rig, QStringLiteral("AC"), body);
 }
 
 QPushButton *button(QWidget *w, const char *name)

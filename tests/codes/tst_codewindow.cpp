@@ -52,17 +52,10 @@ struct CodeRig : WindowRig
     // Opens a code window from its menu entry and runs the body while it is open.
     void with(const QString &entry, const std::function<void(CodeWindow *)> &body)
     {
-        bool ran = false;
-        desktop.onModal = [&](QDialog *d) {
-            auto *w = qobject_cast<CodeWindow *>(d);
-            QVERIFY(w);
+        withMenuWindow<CodeWindow>(*this, entry, [&](CodeWindow *w) {
             QVERIFY(w->FormOn);
             body(w);
-            ran = true;
-        };
-        child<QAction>(entry)->trigger();
-        desktop.onModal = {};
-        QVERIFY(ran);
+        });
     }
     void receive(const QByteArray &b)
     {

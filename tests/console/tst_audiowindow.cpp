@@ -15,15 +15,7 @@ namespace {
 // Opens the audio window from the Setup menu and runs the test body while it is "modal".
 void withAudioWindow(WindowRig &rig, const std::function<void(AudioWindow *)> &body)
 {
-    bool ran = false;
-    rig.desktop.onModal = [&](QDialog *d) {
-        auto *audio = qobject_cast<AudioWindow *>(d);
-        QVERIFY(audio);
-        body(audio);
-        ran = true;
-    };
-    rig.child<QAction>(QStringLiteral("AB"))->trigger();
-    QVERIFY(ran);
+    withMenuWindow<AudioWindow>(rig, QStringLiteral("AB"), body);
     QCOMPARE(rig.desktop.openedDialogs, QStringList{QStringLiteral("Form4")});
 }
 

@@ -4,6 +4,7 @@
 #include "fakes.h"
 #include "platform/settingsstore.h"
 
+#include <QAction>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -86,6 +87,29 @@ struct ModalRig
     FakePort port;
     std::unique_ptr<MainWindow> window;
 };
+
+// Runs `open` (a menu entry, the service gesture) and the body while the window it opens is
+// "modal", as a W.
+template <typename W>
+void withModal(WindowRig &rig, const std::function<void()> &open, const std::function<void(W *)> &body)
+{
+    bool ran = false;
+    rig.desktop.onModal = [&](QDialog *d) {
+        auto *w = qobject_cast<W *>(d);
+        QVERIFY(w);
+        body(w);
+        ran = true;
+    };
+    open();
+    rig.desktop.onModal = {};
+    QVERIFY(ran);
+}
+
+template <typename W>
+void withMenuWindow(WindowRig &rig, const QString &entry, const std::function<void(W *)> &body)
+{
+    withModal<W>(rig, [&] { rig.child<QAction>(entry)->trigger(); }, body);
+}
 
 // The editions in the order the tests' data rows name them.
 inline const Edition &editionByIndex(int i)

@@ -15,17 +15,10 @@ namespace {
 // Opens the service window by its gesture and runs the body while it is open.
 void withServiceWindow(WindowRig &rig, const std::function<void(ServiceWindow *)> &body)
 {
-    bool ran = false;
-    rig.desktop.onModal = [&](QDialog *d) {
-        auto *w = qobject_cast<ServiceWindow *>(d);
-        QVERIFY(w);
+    withModal<ServiceWindow>(rig, [&] { emit rig.window->serviceWindowRequested(); }, [&](ServiceWindow *w) {
         QVERIFY(w->FormOn);
         body(w);
-        ran = true;
-    };
-    emit rig.window->serviceWindowRequested();
-    rig.desktop.onModal = {};
-    QVERIFY(ran);
+    });
 }
 
 QLineEdit *box(ServiceWindow *w)
