@@ -38,7 +38,7 @@ BackupTransfer::BackupTransfer(LinkEngine &link, const Catalogue &catalogue, Lin
 {
     link.setHandler(frames::BackupPacket, [this](const ReplyFrame &r) { OnBackupPacket(r); });
     link.setHandler(frames::BackupAck, [this](const ReplyFrame &r) { OnBackupAck(r); });
-    link.setDecodeObserver([this](int length) { afterDecode(length); });
+    link.addDecodeObserver([this](int length) { afterDecode(length); });
 }
 
 void BackupTransfer::attach(BackupView *view)
@@ -77,11 +77,12 @@ void BackupTransfer::buttons(bool enabled)
         view_->setButtonsEnabled(enabled);
 }
 
-void BackupTransfer::stop(const QString &why)
+void BackupTransfer::stop(Text why, Check check, int gotPacket, int gotTotal)
 {
-    qCDebug(lcLink) << "backup transfer stopped at packet" << SectorCnt + 1 << ":" << why;
+    qCDebug(lcLink) << "backup transfer stopped at packet" << SectorCnt + 1 << ":" << catalogue_(why);
     state_ = State::Idle;
-    status(why);
+    stopped_ = Stop{why, check, Send_cnt, gotPacket, gotTotal};
+    status(catalogue_(why));
     buttons(true);
 }
 
@@ -91,6 +92,8 @@ void BackupTransfer::startDownload()
     // that stops part-way must leave nothing to save or upload. It starts at packet 1.
     imageDownloaded = imageFromFile = 0;
     SectorCnt = 0;
+    completed_ = false;
+    stopped_.reset();
     state_ = State::Reading;
     if (!RequestBackupPacket())
         state_ = State::Idle;
@@ -103,6 +106,8 @@ void BackupTransfer::startUpload()
         return;
     }
     SectorCnt = 0;
+    completed_ = false;
+    stopped_.reset();
     state_ = State::Writing;
     if (!SendBackupPacket())
         state_ = State::Idle;
@@ -153,7 +158,7 @@ void BackupTransfer::OnBackupPacket(const ReplyFrame &r)
         return;
     }
     if (L == 4 && r[3] == frames::BackupReadStart && r[1] == kRefusal) {
-        stop(catalogue_(Text::BackupRefused));
+        stop(Text::BackupRefused, Check::Refused);
         return;
     }
     if (L != kFrameSize || r[kFrameSize - 1] != frames::BackupReadStart) {
@@ -163,7 +168,7 @@ void BackupTransfer::OnBackupPacket(const ReplyFrame &r)
     const int n = r[1], p = r[2];
     if (n < 1 || n > kMaxPackets || p != Send_cnt || p > n) {
         qCDebug(lcLink) << "backup packet refused: total" << n << "packet" << p << "awaited" << Send_cnt;
-        stop(catalogue_(Text::BackupBadPacket));
+        stop(Text::BackupBadPacket, Check::PacketNumber, p, n);
         return;
     }
     SectorCnt_temp = p;
@@ -177,7 +182,7 @@ void BackupTransfer::OnBackupPacket(const ReplyFrame &r)
     }
     if ((sum & 0xFF) != r[kSumAt]) {
         qCDebug(lcLink) << "backup packet" << p << "refused: checksum";
-        stop(catalogue_(Text::BackupDataError));
+        stop(Text::BackupDataError, Check::Checksum);
         return;
     }
     status(catalogue_(Text::BackupDownloadingPrefix) + QString::number(p) + QLatin1Char('/') + QString::number(n));
@@ -188,6 +193,7 @@ void BackupTransfer::OnBackupPacket(const ReplyFrame &r)
         imageDownloaded = 1;
         imageFromFile = 0;
         state_ = State::Idle;
+        completed_ = true;
         buttons(true);
         status(catalogue_(Text::BackupDownloadedPrefix) + QString::number(p) + QLatin1Char('/') + QString::number(n));
         return;
@@ -196,7 +202,7 @@ void BackupTransfer::OnBackupPacket(const ReplyFrame &r)
     buttons(false);
     carriedOn_ = true;
     if (!RequestBackupPacket())
-        stop(catalogue_(Text::BackupDataError));
+        stop(Text::BackupDataError, Check::Line);
 }
 
 void BackupTransfer::OnBackupAck(const ReplyFrame &r)
@@ -214,7 +220,7 @@ void BackupTransfer::OnBackupAck(const ReplyFrame &r)
     if (!(r[2] == Send_cnt && r[1] == kAckTaken && r[2] <= SectorSum && wellEnded)) {
         qCDebug(lcLink) << "backup acknowledgement refused: status" << r[1] << "packet" << r[2] << "awaited"
                         << Send_cnt;
-        stop(catalogue_(Text::BackupDataError));
+        stop(Text::BackupDataError, Check::Acknowledgement, r[2], r[1]);
         return;
     }
     status(catalogue_(Text::BackupUploadingPrefix) + QString::number(Send_cnt) + QLatin1Char('/')
@@ -224,6 +230,7 @@ void BackupTransfer::OnBackupAck(const ReplyFrame &r)
         buttons(true);
         SectorCnt = 0;
         state_ = State::Idle;
+        completed_ = true;
         status(catalogue_(Text::BackupUploadedPrefix) + QString::number(Send_cnt) + QLatin1Char('/')
                + QString::number(SectorSum));
         return;
@@ -232,7 +239,7 @@ void BackupTransfer::OnBackupAck(const ReplyFrame &r)
     ++SectorCnt;
     carriedOn_ = true;
     if (!SendBackupPacket())
-        stop(catalogue_(Text::BackupDataError));
+        stop(Text::BackupDataError, Check::Line);
 }
 
 void BackupTransfer::afterDecode(int replyLength)
@@ -243,7 +250,10 @@ void BackupTransfer::afterDecode(int replyLength)
         return;
     // Nothing came, or something that was not the awaited packet or acknowledgement (a reply
     // cut in two, a stray one): no next request will leave, so say so now.
-    stop(catalogue_(replyLength == 0 ? Text::NotConnectedStatus : Text::BackupDataError));
+    if (replyLength == 0)
+        stop(Text::NotConnectedStatus, Check::NoAnswer);
+    else
+        stop(Text::BackupDataError, Check::Cut);
 }
 
 bool BackupTransfer::mayDownloadBeSaved()
@@ -254,38 +264,41 @@ bool BackupTransfer::mayDownloadBeSaved()
     return false;
 }
 
-void BackupTransfer::save(const QString &fileName)
+bool BackupTransfer::save(const QString &fileName)
 {
     if (imageDownloaded != 1)
-        return;
+        return false;
     // Written beside the target and put in its place only when complete: a failed save never
     // leaves half a backup where a good one was, and an old longer file leaves no tail.
     QSaveFile file(fileName);
     if (fileName.isEmpty() || !file.open(QIODevice::WriteOnly)) {
         status(catalogue_(Text::BackupNoFile));
-        return;
+        return false;
     }
     const QByteArray data = image.packets(SectorSum_temp);
-    if (file.write(data) != data.size() || !file.commit())
+    if (file.write(data) != data.size() || !file.commit()) {
         status(catalogue_(Text::BackupNoFile));
+        return false;
+    }
+    return true;
 }
 
-void BackupTransfer::open(const QString &fileName)
+bool BackupTransfer::open(const QString &fileName)
 {
     if (fileName.isEmpty()) {
         status(catalogue_(Text::BackupNoFile));
-        return;
+        return false;
     }
     if (!QFileInfo(fileName).isFile()) {
         status(catalogue_(Text::BackupFileMissing));
-        return;
+        return false;
     }
     // The whole file first: one that cannot be read, or holds no packet, changes nothing.
     QFile file(fileName);
     const QByteArray data = file.open(QIODevice::ReadOnly) ? file.read(BackupImage::kMaxBytes + 1) : QByteArray();
     if (!file.isOpen() || file.error() != QFileDevice::NoError || data.isEmpty()) {
         status(catalogue_(Text::BackupNoFile));
-        return;
+        return false;
     }
     // Starts over: no write continues across a newly opened file.
     state_ = State::Idle;
@@ -306,12 +319,13 @@ void BackupTransfer::open(const QString &fileName)
         imageFromFile = 0;
         imageDownloaded = 0;
         status(catalogue_(Text::BackupNoFile));
-        return;
+        return false;
     }
     SectorSum = packetCount;
     status(catalogue_(Text::BackupLengthPrefix) + QString::number(packetCount) + catalogue_(Text::BackupLengthSuffix));
     imageFromFile = 1;
     imageDownloaded = 0;
+    return true;
 }
 
 } // namespace stand

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "editions/catalogue.h"
 #include "link/linkengine.h"
 
 #include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace stand {
-
-class Catalogue;
 
 // The stand's settings memory as the PC holds it: packet p (1-based) in slot p-1, its 512 data
 // bytes at positions 1..512. Lives for the whole run.
@@ -59,9 +59,23 @@ public:
     // complete download.
     bool mayDownloadBeSaved();
     // The save and open buttons, after their dialogs. An empty name is a cancelled dialog.
-    // Their texts go to the status line.
-    void save(const QString &fileName);
-    void open(const QString &fileName);
+    // Their texts go to the status line; false when nothing was saved, or the image holds no
+    // opened file afterwards.
+    bool save(const QString &fileName);
+    bool open(const QString &fileName);
+
+    // The last transfer went through to its last packet.
+    bool completed() const { return completed_; }
+    // Why the last transfer stopped short, if it did: the status text and the check that failed.
+    enum class Check { NoAnswer, Refused, PacketNumber, Checksum, Acknowledgement, Cut, Line };
+    struct Stop
+    {
+        Text reason;
+        Check check;
+        int packet = 0; // the packet awaited
+        int gotPacket = 0, gotTotal = 0; // PacketNumber: what arrived
+    };
+    std::optional<Stop> stopped() const { return stopped_; }
 
     bool RequestBackupPacket();
     bool SendBackupPacket();
@@ -87,7 +101,7 @@ private:
     void progress(int done, int total);
     void buttons(bool enabled);
     // A transfer that ends without completing: say why and let the user try again.
-    void stop(const QString &why);
+    void stop(Text why, Check check, int gotPacket = 0, int gotTotal = 0);
 
     LinkEngine &link_;
     const Catalogue &catalogue_;
@@ -95,6 +109,8 @@ private:
     BackupView *view_ = nullptr;
     State state_ = State::Idle;
     bool carriedOn_ = false; // the decode running now sent the next request
+    bool completed_ = false;
+    std::optional<Stop> stopped_;
 };
 
 } // namespace stand

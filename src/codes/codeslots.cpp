@@ -124,12 +124,14 @@ CodeReply decodeCodeReply(const ReplyFrame &r)
     if (codeChecksum(frame) != r[kChecksumAt]) {
         qCDebug(lcLink) << "code reply refused: checksum";
         out.refusal = Text::ReadCodeFailed;
+        out.failed = CodeReply::Check::Checksum;
         return out;
     }
     // A length past the code area, or a baud index no list has, cannot be shown.
     if (r[3] > kMaxCodeBytes || r[2] > kMaxBaudIndex) {
         qCDebug(lcLink) << "code reply refused: length" << r[3] << "baud index" << r[2];
         out.refusal = Text::ReadCodeFailed;
+        out.failed = CodeReply::Check::Range;
         return out;
     }
     out.baudIndex = r[2];

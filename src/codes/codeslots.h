@@ -38,10 +38,12 @@ QByteArray slotWriteFrame(std::uint8_t slot, std::uint8_t baudIndex, const QByte
 // Sum of bytes 4..61 modulo 256, as the write frame and the code reply carry it.
 std::uint8_t codeChecksum(const QByteArray &frame);
 
-// A decoded code reply, or the message it is refused with.
+// A decoded code reply, or the message it is refused with and the check that failed.
 struct CodeReply
 {
+    enum class Check { Length, Checksum, Range };
     std::optional<Text> refusal;
+    Check failed = Check::Length;
     int baudIndex = 0;
     QByteArray code;
 };

@@ -9,9 +9,11 @@ namespace {
 struct Entry
 {
     Text id;
-    const char *chinese;
+    const char *chinese; // nullptr: the English text in both languages
     const char *english;
 };
+
+constexpr const char *kSameInBoth = nullptr;
 
 constexpr std::array kEntries{
     Entry{Text::Welcome, "欢迎使用", ""},
@@ -156,6 +158,70 @@ constexpr std::array kEntries{
     Entry{Text::ServiceWriteFailed, "写入失败", "Writing operation fail"},
     Entry{Text::ServiceCommFailed, "通信失败", "Communication Fail"},
     Entry{Text::ServiceReadSerialFailed, "读取本机序号错误", "Reading the sequence num fail"},
+    // standctl speaks English only: its texts have no Chinese form.
+    Entry{Text::CtlUsage, kSameInBoth, "usage: standctl COMMAND [ARGUMENTS] --port DEVICE [--port DEVICE ...] [--json] [--verbose]\n\nDrives presentation stands over RS-232: one link per --port, all at once.\n\nCommands:\n  probe                              ask the stand whether it is connected\n  key NAME|HEX                       press a key: a name from code.txt (Power, Lamp, Zoom in ...) or a key code 00..FF\n  code write SLOT --hex TEXT|--ascii TEXT [--baud RATE]\n  code read SLOT | code delete SLOT  a code slot: 0..4 projector ON, OFF, FUN1..3; 6..15 visualizer\n  power read | power write --minutes M [--input-code rs232|ir --delay S --count N]\n  backup read -o FILE                the settings memory into FILE\n  backup write FILE                  FILE into the settings memory\n\nPorts: a serial device (/dev/ttyUSB0), COMn on Windows, or tcp://HOST:PORT for a serial device server.\n--json prints one JSON object per port. --verbose logs every frame to standard error.\n'COMMAND --help' says more about each command.\n\nExit status: 0 every port succeeded; 1 a backup file could not be read or written; 2 usage error;\n3 port unavailable or lost; 4 no answer; 5 the stand refused or answered wrongly.\nWith several ports the highest status of any port."},
+    Entry{Text::CtlHelpProbe, kSameInBoth, "usage: standctl probe --port DEVICE ...\nSends the port probe and waits up to 400 ms for the stand to say it is connected."},
+    Entry{Text::CtlHelpKey, kSameInBoth, "usage: standctl key NAME|HEX --port DEVICE ...\nSends a key command, as a press on the panel does. NAME is a key of code.txt beside the program, with or without blanks and in any case (Power, LAMP, zoom-in); HEX is a key code 00..FF (1F or 0x1F)."},
+    Entry{Text::CtlHelpCode, kSameInBoth, "usage: standctl code write SLOT --hex TEXT|--ascii TEXT [--baud RATE] --port DEVICE ...\n       standctl code read SLOT --port DEVICE ...\n       standctl code delete SLOT --port DEVICE ...\nSLOT: 0..4 the projector functions ON, OFF, FUN1, FUN2, FUN3; 6..15 the visualizer functions, press and release.\n--hex takes numbers of one or two hex digits separated by single blanks (\"02 50 4F 4E 03\"), --ascii the characters themselves; at most 58 bytes.\n--baud: the rate at which the stand sends the code, 2400 4800 7200 9600 14400 19200 28800 38400 57600 or 115200 (9600 unless given)."},
+    Entry{Text::CtlHelpPower, kSameInBoth, "usage: standctl power read --port DEVICE ...\n       standctl power write --minutes M [--input-code rs232|ir --delay S --count N] --port DEVICE ...\n--minutes: power-off delay, 1..10 minutes. --input-code: after power-on, send the input code by RS-232 or infrared, S seconds after power-on (10, 15 ... 60; 10 unless given), N times (1..10; 1 unless given). Without --input-code no input code is sent."},
+    Entry{Text::CtlHelpBackup, kSameInBoth, "usage: standctl backup read -o FILE --port DEVICE ...\n       standctl backup write FILE --port DEVICE ...\nread: the stand\'s settings memory into FILE, which is written only when the whole memory arrived; with several ports FILE must hold {n} (the port\'s place, 1, 2 ...) or {port} (its name).\nwrite: FILE, a backup file of at most 128 packets of 512 bytes, into every stand."},
+    Entry{Text::CtlErrorPrefix, kSameInBoth, "standctl: "},
+    Entry{Text::CtlUnknownCommand, kSameInBoth, "unknown command: %1 (probe, key, code, power or backup)"},
+    Entry{Text::CtlUnknownOption, kSameInBoth, "unknown option: %1"},
+    Entry{Text::CtlMissingValue, kSameInBoth, "%1 needs a value"},
+    Entry{Text::CtlUnexpectedArgument, kSameInBoth, "unexpected argument: %1"},
+    Entry{Text::CtlMissingArgument, kSameInBoth, "%1 needs %2"},
+    Entry{Text::CtlMissingPort, kSameInBoth, "no --port given"},
+    Entry{Text::CtlDuplicatePort, kSameInBoth, "port %1 given twice"},
+    Entry{Text::CtlBadPort, kSameInBoth, "malformed port address %1: tcp://HOST:PORT expected, PORT 1..65535"},
+    Entry{Text::CtlKeyFile, kSameInBoth, "cannot read the key names from %1"},
+    Entry{Text::CtlBadKey, kSameInBoth, "unknown key: %1 (a name from code.txt or a key code 00..FF)"},
+    Entry{Text::CtlBadSlot, kSameInBoth, "slot %1 out of range: 0..4 for the projector, 6..15 for the visualizer"},
+    Entry{Text::CtlBadBaud, kSameInBoth, "baud rate %1 is not one of 2400 4800 7200 9600 14400 19200 28800 38400 57600 115200"},
+    Entry{Text::CtlCodeMissing, kSameInBoth, "code write needs --hex TEXT or --ascii TEXT, not both"},
+    Entry{Text::CtlBadCode, kSameInBoth, "code %1 refused: %2"},
+    Entry{Text::CtlBadNumber, kSameInBoth, "%1 takes a whole number %2..%3, not %4"},
+    Entry{Text::CtlBadDelay, kSameInBoth, "--delay takes 10, 15 ... 60 seconds, not %1"},
+    Entry{Text::CtlBadInputCode, kSameInBoth, "--input-code takes rs232 or ir, not %1"},
+    Entry{Text::CtlPowerOptions, kSameInBoth, "--delay and --count go with --input-code"},
+    Entry{Text::CtlMissingFile, kSameInBoth, "%1: no such file"},
+    Entry{Text::CtlFileRefused, kSameInBoth, "%1: %2"},
+    Entry{Text::CtlOutputMissing, kSameInBoth, "backup read needs -o FILE"},
+    Entry{Text::CtlOutputPattern, kSameInBoth, "with several ports the output name needs {n} or {port}"},
+    Entry{Text::CtlPortUnavailable, kSameInBoth, "cannot open %1: %2"},
+    Entry{Text::CtlPortLost, kSameInBoth, "the line was lost"},
+    Entry{Text::CtlNoAnswer, kSameInBoth, "no answer from the stand"},
+    Entry{Text::CtlRefused, kSameInBoth, "the stand refused: %1"},
+    Entry{Text::CtlWrongReply, kSameInBoth, "unexpected reply %1"},
+    Entry{Text::CtlConnected, kSameInBoth, "connected"},
+    Entry{Text::CtlKeySent, kSameInBoth, "key %1 sent"},
+    Entry{Text::CtlKeyAnswered, kSameInBoth, "key %1 sent; the stand answered %2"},
+    Entry{Text::CtlCodeRead, kSameInBoth, "slot %1 holds %2 at %3 b/s"},
+    Entry{Text::CtlCodeWritten, kSameInBoth, "slot %1 written"},
+    Entry{Text::CtlCodeDeleted, kSameInBoth, "slot %1 deleted"},
+    Entry{Text::CtlPowerWritten, kSameInBoth, "power settings written"},
+    Entry{Text::CtlPowerRead, kSameInBoth, "power-off after %1 min; %2"},
+    Entry{Text::CtlPowerInputOff, kSameInBoth, "no input code after power-on"},
+    Entry{Text::CtlPowerInputOn, kSameInBoth, "input code by %1, %2 s after power-on, %3 times"},
+    Entry{Text::CtlBackupRead, kSameInBoth, "%1 packets saved to %2"},
+    Entry{Text::CtlBackupWritten, kSameInBoth, "%1 packets written"},
+    Entry{Text::CtlBackupStopped, kSameInBoth, "%1 at packet %2"},
+    Entry{Text::CtlSaveFailed, kSameInBoth, "cannot write %1: %2"},
+    Entry{Text::CtlCheckLength, kSameInBoth, "%1 bytes where %2 were due"},
+    Entry{Text::CtlCheckSum, kSameInBoth, "wrong checksum"},
+    Entry{Text::CtlCheckRange, kSameInBoth, "code length or baud index out of range"},
+    Entry{Text::CtlCheckPacket, kSameInBoth, "packet %1 of %2 where packet %3 was due"},
+    Entry{Text::CtlCheckAck, kSameInBoth, "acknowledgement %1 does not match"},
+    Entry{Text::CtlCheckCut, kSameInBoth, "the reply was not the one awaited"},
+    Entry{Text::CtlHeadPort, kSameInBoth, "PORT"},
+    Entry{Text::CtlHeadResult, kSameInBoth, "RESULT"},
+    Entry{Text::CtlHeadDetail, kSameInBoth, "DETAIL"},
+    Entry{Text::CtlResultOk, kSameInBoth, "ok"},
+    Entry{Text::CtlResultFile, kSameInBoth, "file error"},
+    Entry{Text::CtlResultUsage, kSameInBoth, "usage error"},
+    Entry{Text::CtlResultPort, kSameInBoth, "port unavailable"},
+    Entry{Text::CtlResultNoAnswer, kSameInBoth, "no answer"},
+    Entry{Text::CtlResultRefused, kSameInBoth, "refused"},
 };
 
 constexpr bool entriesInOrder()
@@ -193,7 +259,7 @@ constexpr std::array<Legend, 34> kLegends{{
 QString Catalogue::text(Text id) const
 {
     const Entry &e = kEntries[static_cast<std::size_t>(id)];
-    return QString::fromUtf8(language_ == Language::Chinese ? e.chinese : e.english);
+    return QString::fromUtf8(language_ == Language::Chinese && e.chinese ? e.chinese : e.english);
 }
 
 QString Catalogue::portItem(int portNumber) const

@@ -84,8 +84,8 @@ void LinkEngine::runTick()
 
     extractReply();
     decode();
-    if (decodeObserver_)
-        decodeObserver_(replyLength);
+    for (const auto &observer : decodeObservers_)
+        observer(replyLength);
 }
 
 void LinkEngine::decode()

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace stand {
 
@@ -76,8 +77,9 @@ public:
     }
 
     // Called at the end of every decode, once the reply (or its absence) has been handled, with
-    // the reply's length: 0 when nothing decodable arrived.
-    void setDecodeObserver(std::function<void(int)> observer) { decodeObserver_ = std::move(observer); }
+    // the reply's length: 0 when nothing decodable arrived. Observers are called in the order
+    // they were added.
+    void addDecodeObserver(std::function<void(int)> observer) { decodeObservers_.push_back(std::move(observer)); }
     // Called with the status code of every status reply other than the connection reply.
     void setStatusCodeHandler(std::function<void(std::uint8_t)> handler) { statusCodeHandler_ = std::move(handler); }
 
@@ -111,7 +113,7 @@ private:
     SerialPort *port_ = nullptr;
     std::array<ReplyHandler, 256> handlers_{};
     std::function<void(std::uint8_t)> statusCodeHandler_;
-    std::function<void(int)> decodeObserver_;
+    std::vector<std::function<void(int)>> decodeObservers_;
     std::function<void()> wake_;
     bool inTick_ = false;
     int messagesOpen_ = 0;

@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 #include <QTimer>
+#include <QUrl>
 
 Q_LOGGING_CATEGORY(lcPort, "stand.port", QtInfoMsg)
 
@@ -12,35 +13,98 @@ namespace stand {
 QString deviceForPort(const SettingsStore &store, int portNumber)
 {
 #ifdef Q_OS_WIN
-    Q_UNUSED(store);
-    return QStringLiteral("COM%1").arg(portNumber);
+    const QString fallback = QStringLiteral("COM%1").arg(portNumber);
 #else
     const QString fallback = QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
-    return store.read(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(portNumber), fallback);
 #endif
+    return store.read(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(portNumber), fallback);
 }
 
-QtSerialPort::QtSerialPort(const SettingsStore &store, QObject *parent) : SerialPort(parent), store_(store)
+bool isTcpDevice(const QString &device)
 {
-    connect(&port_, &QSerialPort::readyRead, this, [this] {
-        const QByteArray bytes = port_.readAll();
+    return device.startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive);
+}
+
+std::optional<TcpAddress> tcpAddressOf(const QString &device)
+{
+    if (!isTcpDevice(device))
+        return std::nullopt;
+    const QUrl url(device, QUrl::StrictMode);
+    const int port = url.port();
+    if (!url.isValid() || url.host().isEmpty() || port < 1 || port > 65535 || !url.userInfo().isEmpty()
+        || !(url.path().isEmpty() || url.path() == QLatin1String("/")) || url.hasQuery() || url.hasFragment())
+        return std::nullopt;
+    return TcpAddress{url.host(), quint16(port)};
+}
+
+QtSerialPort::QtSerialPort(const SettingsStore &store, QObject *parent) : QtSerialPort(parent)
+{
+    store_ = &store;
+}
+
+QtSerialPort::QtSerialPort(QObject *parent) : SerialPort(parent)
+{
+    const auto take = [this](QIODevice &device) {
+        const QByteArray bytes = device.readAll();
         if (!bytes.isEmpty())
             failedRecoveries_ = 0;
         emit received(bytes);
-    });
+    };
+    connect(&port_, &QSerialPort::readyRead, this, [this, take] { take(port_); });
+    connect(&socket_, &QTcpSocket::readyRead, this, [this, take] { take(socket_); });
     connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialPort::onError);
+    connect(&socket_, &QTcpSocket::errorOccurred, this, &QtSerialPort::onSocketError);
 }
 
 bool QtSerialPort::open(int portNumber)
 {
     close();
-    if (portNumber < 1 || portNumber > 4)
+    if (!store_ || portNumber < 1 || portNumber > 4)
         return false;
-    return openDevice(deviceForPort(store_, portNumber));
+    return openLine(deviceForPort(*store_, portNumber));
 }
 
 bool QtSerialPort::openDevice(const QString &device)
 {
+    close();
+    return openLine(device);
+}
+
+QIODevice *QtSerialPort::line()
+{
+    return tcp_ ? static_cast<QIODevice *>(&socket_) : &port_;
+}
+
+const QIODevice *QtSerialPort::line() const
+{
+    return tcp_ ? static_cast<const QIODevice *>(&socket_) : &port_;
+}
+
+bool QtSerialPort::openLine(const QString &device)
+{
+    error_.clear();
+    if (isTcpDevice(device)) {
+        const auto address = tcpAddressOf(device);
+        if (!address) {
+            error_ = QStringLiteral("malformed address, tcp://HOST:PORT expected");
+            qCInfo(lcPort) << "cannot open" << device << ':' << error_;
+            return false;
+        }
+        socket_.connectToHost(address->host, address->port);
+        if (!socket_.waitForConnected(kConnectMs)) {
+            error_ = socket_.errorString();
+            qCInfo(lcPort) << "cannot open" << device << ':' << error_;
+            socket_.abort();
+            return false;
+        }
+        // Frames leave as they are written, not gathered up.
+        socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        tcp_ = true;
+        device_ = device;
+        qCInfo(lcPort) << "opened" << device;
+        return true;
+    }
+    tcp_ = false;
     port_.setPortName(device);
     // Line settings before opening; the modem control lines are left alone
     // (pseudo-terminals refuse those ioctls).
@@ -50,7 +114,8 @@ bool QtSerialPort::openDevice(const QString &device)
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!port_.open(QIODevice::ReadWrite)) {
-        qCInfo(lcPort) << "cannot open" << device << ':' << port_.errorString();
+        error_ = port_.errorString();
+        qCInfo(lcPort) << "cannot open" << device << ':' << error_;
         port_.clearError();
         return false;
     }
@@ -61,31 +126,41 @@ bool QtSerialPort::openDevice(const QString &device)
 
 void QtSerialPort::close()
 {
-    if (port_.isOpen()) {
-        port_.close();
+    if (isOpen())
         qCInfo(lcPort) << "closed" << device_;
-    }
+    if (port_.isOpen())
+        port_.close();
     port_.clearError();
+    if (socket_.state() != QAbstractSocket::UnconnectedState)
+        socket_.abort();
+    tcp_ = false;
 }
 
 bool QtSerialPort::isOpen() const
 {
-    return port_.isOpen();
+    return tcp_ ? socket_.state() == QAbstractSocket::ConnectedState : port_.isOpen();
 }
 
 bool QtSerialPort::write(const QByteArray &frame)
 {
-    if (!port_.isOpen())
+    if (!isOpen())
         return false;
-    return port_.write(frame) == frame.size();
+    const bool ok = line()->write(frame) == frame.size();
+    if (tcp_)
+        socket_.flush(); // on its way now, not at the next turn of the event loop
+    return ok;
 }
 
 void QtSerialPort::drain()
 {
-    if (!port_.isOpen())
+    if (!isOpen())
         return;
     // Reads what is waiting and emits readyRead from here; with nothing waiting it only
     // reports a time-out, which is no fault of the line.
+    if (tcp_) {
+        socket_.waitForReadyRead(0);
+        return;
+    }
     if (!port_.waitForReadyRead(0) && port_.error() == QSerialPort::TimeoutError)
         port_.clearError();
 }
@@ -99,8 +174,25 @@ void QtSerialPort::onError(QSerialPort::SerialPortError error)
     // error), or a line that went away (a hung-up pseudo-terminal reads as end of file, an
     // unplugged adapter as EIO). The port keeps signalling meanwhile, so the check runs once,
     // after the current event.
-    if ((error != QSerialPort::ResourceError && error != QSerialPort::ReadError) || !port_.isOpen()
-        || recoveryQueued_)
+    if ((error != QSerialPort::ResourceError && error != QSerialPort::ReadError) || !port_.isOpen() || tcp_)
+        return;
+    queueRecovery();
+}
+
+void QtSerialPort::onSocketError(QAbstractSocket::SocketError error)
+{
+    // Time-outs are drain()'s empty reads; errors while connecting are open()'s to report.
+    if (error == QAbstractSocket::SocketTimeoutError || !tcp_)
+        return;
+    qCDebug(lcPort) << "error" << error << socket_.errorString();
+    // The server closed the connection or the network failed: as with a serial line that
+    // fails, a reconnect tells a passing fault from a server that is gone.
+    queueRecovery();
+}
+
+void QtSerialPort::queueRecovery()
+{
+    if (recoveryQueued_)
         return;
     recoveryQueued_ = true;
     QTimer::singleShot(0, this, &QtSerialPort::recover);
@@ -109,18 +201,20 @@ void QtSerialPort::onError(QSerialPort::SerialPortError error)
 void QtSerialPort::recover()
 {
     recoveryQueued_ = false;
-    if (!port_.isOpen())
-        return;
+    if (!tcp_ && !port_.isOpen())
+        return; // closed meanwhile
     // Reopening tells the cases apart: a device that went away cannot be opened again.
     const QString device = device_;
-    port_.close();
+    if (port_.isOpen())
+        port_.close();
     port_.clearError();
-    if (++failedRecoveries_ <= kMaxRecoveries && openDevice(device)) {
+    socket_.abort();
+    tcp_ = false;
+    if (++failedRecoveries_ <= kMaxRecoveries && openLine(device)) {
         qCInfo(lcPort) << "recovered" << device;
         return;
     }
-    if (port_.isOpen())
-        port_.close();
+    close();
     failedRecoveries_ = 0;
     qCWarning(lcPort) << "lost" << device;
     emit lost();

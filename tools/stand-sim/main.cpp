@@ -1,16 +1,22 @@
-// stand-sim: the stand's controller on a pseudo-terminal (or a real serial device), for the
-// console's tests and demos. Prints the device path as its first line, logs every frame to stderr.
+// stand-sim: the stand's controller on a pseudo-terminal, a real serial device or a TCP port (as
+// a serial device server offers it), for the console's tests and demos. Prints the device path
+// or tcp:// address as its first line, logs every frame to stderr.
 #include "standmodel.h"
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <arpa/inet.h>
 #include <deque>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <string>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -22,6 +28,8 @@ namespace {
 struct Options
 {
     std::string device;
+    int tcpPort = -1; // serve TCP instead of a line; 0 picks a free port
+    std::string listenAddress = "127.0.0.1";
     int packets = 20;
     double byteMs = 1.0417; // 10 bits at 9600 baud
     int splitGapMs = 0;
@@ -33,11 +41,15 @@ struct Options
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: stand-sim [--device PATH] [--packets N] [--baud 9600|0]\n"
+                 "usage: stand-sim [--device PATH | --tcp PORT [--listen ADDRESS]]\n"
+                 "                 [--packets N] [--baud 9600|0]\n"
                  "                 [--silent A5,A7,...] [--drop-every K] [--bad-checksum]\n"
                  "                 [--garbage N] [--split-gap MS] [--close-after K]\n"
                  "                 [--corrupt-packet P] [--memory FILE] [--fault-families A7,AA,...]\n"
                  "Without --device it serves a new pseudo-terminal and prints its path first.\n"
+                 "--tcp PORT: serves one TCP client at a time on PORT (0: any free port) of\n"
+                 "ADDRESS (127.0.0.1 unless given), like a serial device server; prints\n"
+                 "tcp://ADDRESS:PORT first.\n"
                  "--memory FILE: the settings memory is read from FILE (a backup file) when it\n"
                  "exists, and written to it whenever a backup write completes.\n"
                  "--corrupt-packet P: backup packet P is read with a wrong sum.\n"
@@ -59,6 +71,8 @@ bool parse(int argc, char **argv, Options &o)
         if (!(v = value()))
             return false;
         if (a == "--device") o.device = v;
+        else if (a == "--tcp") o.tcpPort = std::atoi(v);
+        else if (a == "--listen") o.listenAddress = v;
         else if (a == "--packets") o.packets = std::atoi(v);
         else if (a == "--baud") o.byteMs = std::atoi(v) > 0 ? 10000.0 / std::atoi(v) : 0.0;
         else if (a == "--drop-every") o.faults.dropEvery = std::atoi(v);
@@ -74,6 +88,10 @@ bool parse(int argc, char **argv, Options &o)
                 set.insert(std::uint8_t(std::strtoul(list.substr(p, 2).c_str(), nullptr, 16)));
         } else
             return false;
+    }
+    if (o.tcpPort > 65535 || (o.tcpPort >= 0 && !o.device.empty())) {
+        std::fprintf(stderr, "--tcp takes a port 0..65535 and goes without --device\n");
+        return false;
     }
     if (o.packets < 1 || o.packets > StandModel::kMaxPackets) {
         std::fprintf(stderr, "--packets must be 1..%d\n", StandModel::kMaxPackets);
@@ -133,10 +151,31 @@ int main(int argc, char **argv)
         usage();
         return 2;
     }
+    // A client that goes away mid-reply is noticed at the next read, not by a signal.
+    std::signal(SIGPIPE, SIG_IGN);
 
     int fd = -1;
     int keepSlave = -1;
-    if (o.device.empty()) {
+    int listenFd = -1;
+    if (o.tcpPort >= 0) {
+        listenFd = socket(AF_INET, SOCK_STREAM, 0);
+        const int yes = 1;
+        setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(std::uint16_t(o.tcpPort));
+        socklen_t len = sizeof addr;
+        if (inet_pton(AF_INET, o.listenAddress.c_str(), &addr.sin_addr) != 1) {
+            std::fprintf(stderr, "stand-sim: %s is no IPv4 address\n", o.listenAddress.c_str());
+            return 2;
+        }
+        if (listenFd < 0 || bind(listenFd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
+            || listen(listenFd, 4) != 0 || getsockname(listenFd, reinterpret_cast<sockaddr *>(&addr), &len) != 0) {
+            std::perror("stand-sim: listen");
+            return 1;
+        }
+        std::printf("tcp://%s:%u\n", o.listenAddress.c_str(), unsigned(ntohs(addr.sin_port)));
+    } else if (o.device.empty()) {
         fd = posix_openpt(O_RDWR | O_NOCTTY);
         if (fd < 0 || grantpt(fd) != 0 || unlockpt(fd) != 0) {
             std::perror("stand-sim: pseudo-terminal");
@@ -182,6 +221,17 @@ int main(int argc, char **argv)
     const auto minGap = std::chrono::milliseconds(40);
 
     for (;;) {
+        if (listenFd >= 0 && fd < 0) {
+            // A device server takes one client at a time; the next waits for this one to go.
+            fd = accept(listenFd, nullptr, nullptr);
+            if (fd < 0)
+                continue;
+            const int yes = 1;
+            setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+            std::fprintf(stderr, "stand-sim: client connected\n");
+            out.clear();
+            model.dropPartial();
+        }
         int timeout = 200;
         if (!out.empty())
             timeout = 1;
@@ -197,6 +247,12 @@ int main(int argc, char **argv)
         if (r > 0 && (p.revents & POLLIN)) {
             std::uint8_t buf[1024];
             const ssize_t n = read(fd, buf, sizeof buf);
+            if (n <= 0 && listenFd >= 0) {
+                std::fprintf(stderr, "stand-sim: client gone\n");
+                close(fd);
+                fd = -1;
+                continue;
+            }
             if (n > 0) {
                 lastByteIn = now;
                 for (Exchange &e : model.feed(Bytes(buf, buf + n))) {
@@ -224,6 +280,11 @@ int main(int argc, char **argv)
                     out.push_back(std::move(g));
                 }
             }
+        } else if (r > 0 && (p.revents & (POLLHUP | POLLERR)) && listenFd >= 0) {
+            std::fprintf(stderr, "stand-sim: client gone\n");
+            close(fd);
+            fd = -1;
+            continue;
         } else if (r > 0 && (p.revents & (POLLHUP | POLLERR))) {
             usleep(20000); // nobody on the other side; keep serving
         }
@@ -273,6 +334,8 @@ int main(int argc, char **argv)
             close(fd);
             if (keepSlave >= 0)
                 close(keepSlave);
+            if (listenFd >= 0)
+                close(listenFd); // no reconnecting either
             // Stay around a moment so the console sees a hang-up, not a vanished process.
             sleep(1);
             return 0;

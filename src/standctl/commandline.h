@@ -1,0 +1,76 @@
+#pragma once
+
+#include "backup/backuptransfer.h"
+#include "codes/codeslots.h"
+#include "codes/powersettings.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <variant>
+
+namespace stand {
+
+class Catalogue;
+
+// Exit status of standctl; with several ports, the highest of them.
+enum ExitStatus : int {
+    ExitOk = 0,
+    ExitFile = 1,        // a backup file could not be read or written
+    ExitUsage = 2,       // the command line is wrong
+    ExitPort = 3,        // the port cannot be opened, or was lost
+    ExitNoAnswer = 4,    // the stand did not answer
+    ExitRefused = 5,     // the stand refused, or answered wrongly
+};
+
+enum class Job { Probe, Key, CodeWrite, CodeRead, CodeDelete, PowerRead, PowerWrite, BackupRead, BackupWrite };
+
+// A command line taken apart and checked: everything the stands will be sent is known before a
+// port opens.
+struct Command
+{
+    Job job = Job::Probe;
+    QStringList ports;
+    bool json = false;
+    bool verbose = false;
+
+    // key
+    QString keyName; // as given, for the report
+    std::uint8_t keyCode = 0;
+    std::uint8_t keyPacing = 2;
+
+    // code
+    std::uint8_t slot = 0;
+    std::uint8_t baudIndex = 3; // 9600
+    QString codeText;
+    CodeForm codeForm = CodeForm::Hex;
+
+    // power write
+    PowerControls power;
+    QString delayText, countText;
+
+    // backup
+    QString file; // the output of a read (may hold {n} or {port}), the input of a write
+};
+
+struct UsageError
+{
+    QString text;
+    int status = ExitUsage;
+};
+
+struct HelpRequest
+{
+    QString text;
+};
+
+using ParseResult = std::variant<Command, UsageError, HelpRequest>;
+
+// `args` without the program name; `keyFile` is code.txt, read only for a key given by name.
+ParseResult parseCommandLine(const QStringList &args, const Catalogue &catalogue, const QString &keyFile);
+
+// The backup file of the i-th port (0-based) of a read.
+QString outputFileFor(const QString &pattern, int index, const QString &port);
+
+} // namespace stand

@@ -1,0 +1,77 @@
+// standctl: the stand from the command line, on one port or on many at once.
+#include "editions/catalogue.h"
+#include "platform/qtserialport.h"
+#include "standctl/commandline.h"
+#include "standctl/report.h"
+#include "standctl/standsession.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QTimer>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace stand;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // The ports' own log lines are for --verbose only; failures are in the summary.
+    QLoggingCategory::setFilterRules(QStringLiteral("stand.port.info=false"));
+    const Catalogue cat(Language::English);
+    const QString keyFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("code.txt"));
+    const ParseResult parsed = parseCommandLine(app.arguments().mid(1), cat, keyFile);
+    if (const auto *help = std::get_if<HelpRequest>(&parsed)) {
+        std::printf("%s\n", qPrintable(help->text));
+        return ExitOk;
+    }
+    if (const auto *error = std::get_if<UsageError>(&parsed)) {
+        std::fprintf(stderr, "%s%s\n", qPrintable(cat(Text::CtlErrorPrefix)), qPrintable(error->text));
+        return error->status;
+    }
+    const Command &command = std::get<Command>(parsed);
+    if (command.verbose)
+        QLoggingCategory::setFilterRules(QStringLiteral("stand.link.debug=true\nstand.port.info=true"));
+
+    Report report(cat, stderr, isatty(fileno(stderr)) != 0);
+    QList<StandSession *> sessions;
+    QList<QtSerialPort *> ports;
+    for (int i = 0; i < command.ports.size(); ++i) {
+        auto *port = new QtSerialPort(&app);
+        ports << port;
+        auto *session = new StandSession(command, command.ports[i], i, *port, cat, &app);
+        QObject::connect(session, &StandSession::progressed, &app,
+                         [&report, i, session](int done, int total, const QString &text) {
+                             report.progress(i, session->device(), done, total, text);
+                         });
+        sessions << session;
+    }
+
+    // One timer ticks every link: all stands in one event loop.
+    QTimer timer;
+    timer.setInterval(20);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &app, [&] {
+        bool all = true;
+        for (StandSession *s : sessions) {
+            s->tick();
+            all = all && s->finished();
+        }
+        if (all)
+            app.quit();
+    });
+    for (int i = 0; i < sessions.size(); ++i) {
+        QtSerialPort *port = ports[i];
+        sessions[i]->start([port, &command, i] { return port->openDevice(command.ports[i]); },
+                           [port] { return port->errorString(); });
+    }
+    timer.start();
+    app.exec();
+
+    report.summary(sessions, command.json, stdout);
+    int status = ExitOk;
+    for (const StandSession *s : sessions)
+        status = std::max(status, s->status());
+    return status;
+}

@@ -1,0 +1,96 @@
+#include "standctl/report.h"
+
+#include "editions/catalogue.h"
+#include "standctl/commandline.h"
+#include "standctl/standsession.h"
+
+#include <QJsonDocument>
+
+namespace stand {
+
+Report::Report(const Catalogue &catalogue, std::FILE *progressTo, bool terminal)
+    : cat_(catalogue), out_(progressTo), terminal_(terminal)
+{
+}
+
+QString Report::bar(int done, int total, int width)
+{
+    const int filled = total > 0 ? std::clamp(done * width / total, 0, width) : 0;
+    return QLatin1Char('[') + QString(filled, QLatin1Char('#')) + QString(width - filled, QLatin1Char('.'))
+           + QLatin1Char(']');
+}
+
+void Report::progress(int index, const QString &port, int done, int total, const QString &statusText)
+{
+    while (lines_.size() <= index)
+        lines_.append(Line{});
+    Line &l = lines_[index];
+    l.port = port;
+    l.done = done;
+    l.total = total;
+    if (terminal_) {
+        redraw();
+        return;
+    }
+    // A log gets a line at every tenth, not one per packet.
+    const int tenth = total > 0 ? done * 10 / total : 0;
+    if (tenth == l.lastTenth)
+        return;
+    l.lastTenth = tenth;
+    std::fprintf(out_, "%s: %s\n", qPrintable(port), qPrintable(statusText));
+    std::fflush(out_);
+}
+
+void Report::redraw()
+{
+    // Back to the first bar, then every bar again: one line per port, in the order given.
+    if (drawn_ > 0)
+        std::fprintf(out_, "\x1b[%dA", drawn_);
+    for (const Line &l : lines_) {
+        std::fprintf(out_, "\r\x1b[2K%-28s %s %3d/%d\n", qPrintable(l.port), qPrintable(bar(l.done, l.total, 30)),
+                     l.done, l.total);
+    }
+    drawn_ = int(lines_.size());
+    std::fflush(out_);
+}
+
+QString Report::resultWord(int status) const
+{
+    switch (status) {
+    case ExitOk: return cat_(Text::CtlResultOk);
+    case ExitFile: return cat_(Text::CtlResultFile);
+    case ExitUsage: return cat_(Text::CtlResultUsage);
+    case ExitPort: return cat_(Text::CtlResultPort);
+    case ExitNoAnswer: return cat_(Text::CtlResultNoAnswer);
+    default: return cat_(Text::CtlResultRefused);
+    }
+}
+
+void Report::summary(const QList<StandSession *> &sessions, bool json, std::FILE *to) const
+{
+    if (json) {
+        for (const StandSession *s : sessions) {
+            QJsonObject o = s->result();
+            o.insert(QStringLiteral("result"), resultWord(s->status()));
+            std::fprintf(to, "%s\n", QJsonDocument(o).toJson(QJsonDocument::Compact).constData());
+        }
+        std::fflush(to);
+        return;
+    }
+    int portWidth = int(cat_(Text::CtlHeadPort).size());
+    int resultWidth = int(cat_(Text::CtlHeadResult).size());
+    for (const StandSession *s : sessions) {
+        portWidth = std::max(portWidth, int(s->device().size()));
+        resultWidth = std::max(resultWidth, int(resultWord(s->status()).size()));
+    }
+    auto row = [&](const QString &a, const QString &b, const QString &c) {
+        std::fprintf(to, "%s  %s  %s\n", qPrintable(a.leftJustified(portWidth)), qPrintable(b.leftJustified(resultWidth)),
+                     qPrintable(c));
+    };
+    row(cat_(Text::CtlHeadPort), cat_(Text::CtlHeadResult), cat_(Text::CtlHeadDetail));
+    for (const StandSession *s : sessions)
+        row(s->device(), resultWord(s->status()), s->detail());
+    std::fflush(to);
+}
+
+} // namespace stand

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <cstdio>
+
+namespace stand {
+
+class Catalogue;
+class StandSession;
+
+// Where standctl shows what happens: a progress bar per port on a terminal, plain lines
+// otherwise, and the summary (a table, or one JSON object per port).
+class Report
+{
+public:
+    Report(const Catalogue &catalogue, std::FILE *progressTo, bool terminal);
+
+    void progress(int index, const QString &port, int done, int total, const QString &statusText);
+    void summary(const QList<StandSession *> &sessions, bool json, std::FILE *to) const;
+
+    // The word for an exit status in the table.
+    QString resultWord(int status) const;
+    static QString bar(int done, int total, int width);
+
+private:
+    void redraw();
+
+    const Catalogue &cat_;
+    std::FILE *out_;
+    bool terminal_;
+    struct Line
+    {
+        QString port;
+        int done = 0, total = 0;
+        int lastTenth = -1;
+    };
+    QList<Line> lines_;
+    int drawn_ = 0;
+};
+
+} // namespace stand

@@ -1,0 +1,307 @@
+#include "standctl/standsession.h"
+
+#include "codes/codelibrary.h"
+#include "editions/catalogue.h"
+#include "link/hex.h"
+#include "link/linklog.h"
+#include "platform/serialport.h"
+
+namespace stand {
+
+StandSession::StandSession(const Command &command, QString device, int index, SerialPort &port,
+                           const Catalogue &catalogue, QObject *parent)
+    : QObject(parent), command_(command), device_(std::move(device)), index_(index), port_(port), cat_(catalogue),
+      link_(catalogue, *this), codeSlots_(link_), power_(link_), backup_(link_, catalogue, *this)
+{
+    link_.setPort(&port_);
+    link_.setHandler(frames::CodeReply, [this](const ReplyFrame &r) { onCodeReply(r); });
+    link_.setHandler(frames::WriteAck, [this](const ReplyFrame &r) { onWriteAck(r); });
+    link_.setHandler(frames::PowerReply, [this](const ReplyFrame &r) { onPowerReply(r); });
+    // After the transfer's own observer, which decides whether a transfer stopped.
+    link_.addDecodeObserver([this](int length) { afterDecode(length); });
+    connect(&port_, &SerialPort::received, this, [this](const QByteArray &bytes) { link_.onReceived(bytes); });
+    connect(&port_, &SerialPort::lost, this, &StandSession::onLost);
+}
+
+void StandSession::start(const std::function<bool()> &open, const std::function<QString()> &openError)
+{
+    started_ = true;
+    if (!open()) {
+        finish(ExitPort, cat_(Text::CtlPortUnavailable).arg(device_, openError()));
+        return;
+    }
+    send();
+}
+
+void StandSession::send()
+{
+    auto sent = [this](SendOutcome outcome) {
+        if (outcome != SendOutcome::Sent)
+            finish(ExitPort, cat_(Text::CtlPortLost));
+    };
+    switch (command_.job) {
+    case Job::Probe:
+        // As the console does on opening a port.
+        link_.rec_Not_Decode = false;
+        link_.rxSettleTicks = 20;
+        sent(link_.SendFrame(frames::portProbe()) ? SendOutcome::Sent : SendOutcome::NoPort);
+        break;
+    case Job::Key:
+        link_.EnqueueKeyCommand(command_.keyCode, command_.keyPacing, false);
+        break;
+    case Job::CodeWrite:
+        sent(codeSlots_
+                 .WriteCodeSlot(command_.slot, command_.baudIndex, command_.codeText, command_.codeForm,
+                                QString::number(command_.slot))
+                 .outcome);
+        break;
+    case Job::CodeRead:
+        sent(codeSlots_.ReadCodeSlot(command_.slot));
+        break;
+    case Job::CodeDelete:
+        sent(codeSlots_.DeleteCodeSlot(command_.slot));
+        break;
+    case Job::PowerRead:
+        sent(power_.ReadPowerSettings(PowerWait::ArmTimeout));
+        break;
+    case Job::PowerWrite:
+        sent(power_
+                 .WritePowerSettings(command_.delayText, command_.countText, command_.power, PowerWait::ArmTimeout)
+                 .outcome);
+        break;
+    case Job::BackupRead:
+        backup_.attach(this);
+        backup_.startDownload();
+        if (backup_.state() == BackupTransfer::State::Idle)
+            finish(ExitPort, cat_(Text::CtlPortLost));
+        break;
+    case Job::BackupWrite:
+        backup_.attach(this);
+        if (!backup_.open(command_.file)) {
+            finish(ExitFile, cat_(Text::CtlFileRefused).arg(command_.file, lastStatus_));
+            break;
+        }
+        backup_.startUpload();
+        if (backup_.state() == BackupTransfer::State::Idle)
+            finish(ExitPort, cat_(Text::CtlPortLost));
+        break;
+    }
+}
+
+void StandSession::tick()
+{
+    if (finished_ || !started_)
+        return;
+    link_.tick();
+    // A key command is done once it has left and its pacing and any answer have passed.
+    if (!finished_ && command_.job == Job::Key && link_.idle())
+        finish(ExitOk, keyAnswered_ ? cat_(Text::CtlKeyAnswered).arg(command_.keyName, lastStatus_)
+                                    : cat_(Text::CtlKeySent).arg(command_.keyName));
+}
+
+void StandSession::afterDecode(int replyLength)
+{
+    if (finished_)
+        return;
+    switch (command_.job) {
+    case Job::Key:
+        keyAnswered_ = keyAnswered_ || replyLength > 0;
+        return;
+    case Job::BackupRead:
+    case Job::BackupWrite:
+        afterBackup();
+        return;
+    case Job::Probe:
+        if (replyLength > 0 && lastStatus_ == cat_(Text::Connected)) {
+            finish(ExitOk, cat_(Text::CtlConnected));
+            return;
+        }
+        break;
+    case Job::CodeDelete:
+        // What the stand answers to a delete is its own affair; that it answered is what counts.
+        if (replyLength > 0) {
+            finish(ExitOk, cat_(Text::CtlCodeDeleted).arg(command_.slot));
+            return;
+        }
+        break;
+    default:
+        break; // the reply handlers have finished the job if the reply was theirs
+    }
+    if (replyLength == 0)
+        finish(ExitNoAnswer, cat_(Text::CtlNoAnswer));
+    else
+        finish(ExitRefused, cat_(Text::CtlWrongReply).arg(hexDump(link_.replyFrame().bytes())));
+}
+
+void StandSession::afterBackup()
+{
+    if (backup_.state() != BackupTransfer::State::Idle)
+        return;
+    if (backup_.completed()) {
+        const int packets = backup_.SectorSum_temp > 0 && command_.job == Job::BackupRead ? backup_.SectorSum_temp
+                                                                                           : backup_.Send_cnt;
+        result_.insert(QStringLiteral("packets"), packets);
+        if (command_.job == Job::BackupWrite) {
+            finish(ExitOk, cat_(Text::CtlBackupWritten).arg(packets));
+            return;
+        }
+        const QString file = outputFileFor(command_.file, index_, device_);
+        result_.insert(QStringLiteral("file"), file);
+        if (!backup_.save(file)) {
+            finish(ExitFile, cat_(Text::CtlSaveFailed).arg(file, lastStatus_));
+            return;
+        }
+        finish(ExitOk, cat_(Text::CtlBackupRead).arg(packets).arg(file));
+        return;
+    }
+    const auto stop = backup_.stopped();
+    if (!stop)
+        return;
+    QString why = cat_(stop->reason);
+    int status = ExitRefused;
+    switch (stop->check) {
+    case BackupTransfer::Check::NoAnswer:
+        status = ExitNoAnswer;
+        break;
+    case BackupTransfer::Check::Line:
+        status = ExitPort;
+        break;
+    case BackupTransfer::Check::Refused:
+        break;
+    case BackupTransfer::Check::PacketNumber:
+        why += QStringLiteral(": ")
+               + cat_(Text::CtlCheckPacket).arg(stop->gotPacket).arg(stop->gotTotal).arg(stop->packet);
+        break;
+    case BackupTransfer::Check::Checksum:
+        why += QStringLiteral(": ") + cat_(Text::CtlCheckSum);
+        break;
+    case BackupTransfer::Check::Acknowledgement:
+        why += QStringLiteral(": ") + cat_(Text::CtlCheckAck).arg(hexDump(link_.replyFrame().bytes()));
+        break;
+    case BackupTransfer::Check::Cut:
+        why += QStringLiteral(": ") + cat_(Text::CtlCheckCut);
+        break;
+    }
+    finish(status, cat_(Text::CtlBackupStopped).arg(why).arg(stop->packet));
+}
+
+QString StandSession::check(const CodeReply &reply, const ReplyFrame &r) const
+{
+    switch (reply.failed) {
+    case CodeReply::Check::Length:
+        return cat_(Text::CtlCheckLength).arg(r.length).arg(kCodeFrameSize);
+    case CodeReply::Check::Checksum:
+        return cat_(Text::CtlCheckSum);
+    case CodeReply::Check::Range:
+        return cat_(Text::CtlCheckRange);
+    }
+    return {};
+}
+
+void StandSession::onCodeReply(const ReplyFrame &r)
+{
+    if (finished_ || command_.job != Job::CodeRead)
+        return;
+    const CodeReply reply = codeSlots_.OnCodeReply(r);
+    if (reply.refusal) {
+        finish(ExitRefused, cat_(Text::CtlRefused).arg(cat_(*reply.refusal) + QStringLiteral(": ") + check(reply, r)));
+        return;
+    }
+    const QString code = FormatCodeText(reply.code, int(reply.code.size()), CodeForm::Hex);
+    const QString baud = QString::fromLatin1(kBaudLibraryTexts[std::size_t(reply.baudIndex)]);
+    result_.insert(QStringLiteral("slot"), command_.slot);
+    result_.insert(QStringLiteral("code"), code);
+    result_.insert(QStringLiteral("baud"), baud.toInt());
+    finish(ExitOk, cat_(Text::CtlCodeRead).arg(command_.slot).arg(code, baud));
+}
+
+void StandSession::onWriteAck(const ReplyFrame &r)
+{
+    if (finished_ || command_.job != Job::CodeWrite)
+        return;
+    const WriteAck ack = codeSlots_.OnWriteAck(r);
+    if (ack.wellFormed && ack.accepted)
+        finish(ExitOk, cat_(Text::CtlCodeWritten).arg(command_.slot));
+    else
+        finish(ExitRefused, cat_(Text::CtlRefused).arg(writeAckMessage(cat_, ack)));
+}
+
+void StandSession::onPowerReply(const ReplyFrame &r)
+{
+    if (finished_ || (command_.job != Job::PowerRead && command_.job != Job::PowerWrite))
+        return;
+    const PowerReply reply = power_.OnPowerReply(r);
+    if (command_.job == Job::PowerWrite && reply.kind == PowerReply::Kind::WriteAnswer) {
+        if (reply.accepted)
+            finish(ExitOk, cat_(Text::CtlPowerWritten));
+        else
+            finish(ExitRefused, cat_(Text::CtlRefused).arg(cat_(Text::PowerModeFailed)));
+    } else if (command_.job == Job::PowerRead && reply.kind == PowerReply::Kind::Settings) {
+        const PowerValues &v = reply.values;
+        const bool used = !(v.mode & 1);
+        const QString via = QLatin1String(v.mode & 2 ? "ir" : "rs232");
+        result_.insert(QStringLiteral("minutes"), v.minutes);
+        result_.insert(QStringLiteral("inputCode"), used ? via : QStringLiteral("none"));
+        result_.insert(QStringLiteral("delay"), v.delay);
+        result_.insert(QStringLiteral("count"), v.count);
+        const QString input = used ? cat_(Text::CtlPowerInputOn).arg(via).arg(v.delay).arg(v.count)
+                                   : cat_(Text::CtlPowerInputOff);
+        finish(ExitOk, cat_(Text::CtlPowerRead).arg(v.minutes).arg(input));
+    }
+}
+
+void StandSession::onLost()
+{
+    if (finished_)
+        return;
+    backup_.detach(this);
+    finish(ExitPort, cat_(Text::CtlPortLost));
+}
+
+void StandSession::finish(int status, const QString &detail)
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    status_ = status;
+    detail_ = detail;
+    backup_.detach(this);
+    qCDebug(lcLink) << device_ << "finished:" << status << detail;
+    emit done();
+}
+
+QJsonObject StandSession::result() const
+{
+    QJsonObject o = result_;
+    o.insert(QStringLiteral("port"), device_);
+    o.insert(QStringLiteral("status"), status_);
+    o.insert(QStringLiteral("detail"), detail_);
+    return o;
+}
+
+void StandSession::ShowStatus(const QString &text)
+{
+    lastStatus_ = text;
+}
+
+void StandSession::ShowMessage(const QString &text)
+{
+    qCDebug(lcLink) << device_ << "message:" << text;
+}
+
+void StandSession::setStatusText(const QString &text)
+{
+    lastStatus_ = text;
+    if (finished_ || backup_.state() == BackupTransfer::State::Idle)
+        return;
+    if (command_.job == Job::BackupRead)
+        emit progressed(backup_.SectorCnt_temp, backup_.SectorSum_temp, text);
+    else
+        emit progressed(backup_.Send_cnt, backup_.SectorSum, text);
+}
+
+void StandSession::setProgress(int)
+{
+}
+
+} // namespace stand

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "backup/backuptransfer.h"
+#include "codes/codeslots.h"
+#include "codes/powersettings.h"
+#include "link/linkengine.h"
+#include "standctl/commandline.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <memory>
+
+namespace stand {
+
+class Catalogue;
+class SerialPort;
+
+// One stand on one port running one job of a command line, headless: the link and the same
+// exchanges the windows use, driven tick by tick.
+class StandSession final : public QObject, private LinkFeedback, private BackupView
+{
+    Q_OBJECT
+public:
+    // `port` is opened by start(); the session does not own it.
+    StandSession(const Command &command, QString device, int index, SerialPort &port, const Catalogue &catalogue,
+                 QObject *parent = nullptr);
+
+    // Opens the port and sends the job's first frame. `open` opens the port with the device name.
+    void start(const std::function<bool()> &open, const std::function<QString()> &openError);
+    // One 20 ms tick of this stand's link.
+    void tick();
+
+    bool finished() const { return finished_; }
+    int status() const { return status_; }
+    QString device() const { return device_; }
+    QString detail() const { return detail_; }
+    // What the job found, for --json.
+    QJsonObject result() const;
+
+    LinkEngine &link() { return link_; }
+
+signals:
+    // A backup transfer moved on: packets done of total, and the transfer's own status text.
+    void progressed(int done, int total, const QString &statusText);
+    void done();
+
+private:
+    // LinkFeedback
+    void ShowStatus(const QString &text) override;
+    void ShowMessage(const QString &text) override;
+    // BackupView
+    void setStatusText(const QString &text) override;
+    int progressMaximum() const override { return kProgressMaximum; }
+    void setProgress(int value) override;
+    void setButtonsEnabled(bool) override {}
+
+    void send();
+    void afterDecode(int replyLength);
+    void afterBackup();
+    void onCodeReply(const ReplyFrame &r);
+    void onWriteAck(const ReplyFrame &r);
+    void onPowerReply(const ReplyFrame &r);
+    void onLost();
+    void finish(int status, const QString &detail);
+    QString check(const CodeReply &reply, const ReplyFrame &r) const;
+
+    static constexpr int kProgressMaximum = 1 << 20;
+
+    const Command &command_;
+    QString device_;
+    int index_;
+    SerialPort &port_;
+    const Catalogue &cat_;
+    LinkEngine link_;
+    CodeSlots codeSlots_;
+    PowerSettings power_;
+    BackupTransfer backup_;
+    bool finished_ = false;
+    bool started_ = false;
+    bool keyAnswered_ = false;
+    int status_ = ExitOk;
+    QString detail_;
+    QString lastStatus_;
+    QJsonObject result_;
+};
+
+} // namespace stand
