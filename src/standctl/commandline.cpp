@@ -242,7 +242,8 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
     // Options anywhere; "--name=value" or "--name value".
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
-        if (!a.startsWith(QLatin1Char('-')) || a == QLatin1String("-")) {
+        // "-1" is a (wrong) slot number, not an option.
+        if (!a.startsWith(QLatin1Char('-')) || a.size() < 2 || a[1].isDigit()) {
             p.positional << a;
             continue;
         }

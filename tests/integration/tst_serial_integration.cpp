@@ -24,9 +24,17 @@ class TestSerialIntegration : public QObject
 {
     Q_OBJECT
 private slots:
+    // The console's port reaches the stand on a serial line or through a serial device server.
+    void probeIsAnswered_data()
+    {
+        QTest::addColumn<QStringList>("transport");
+        QTest::newRow("pseudo-terminal") << QStringList{};
+        QTest::newRow("tcp") << QStringList{"--tcp", "0"};
+    }
     void probeIsAnswered()
     {
-        Simulator sim({});
+        QFETCH(QStringList, transport);
+        Simulator sim(transport);
         const QString device = sim.device();
         QVERIFY(!device.isEmpty());
         LiveRig rig(device);
@@ -72,9 +80,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), QStringLiteral("System Is Disconnected"), 5000);
     }
 
+    void unplugLeavesTheConsoleRunning_data() { probeIsAnswered_data(); }
     void unplugLeavesTheConsoleRunning()
     {
-        Simulator sim({QStringLiteral("--close-after"), QStringLiteral("2")});
+        QFETCH(QStringList, transport);
+        Simulator sim(transport + QStringList{QStringLiteral("--close-after"), QStringLiteral("2")});
         const QString device = sim.device();
         QVERIFY(!device.isEmpty());
         LiveRig rig(device);

@@ -1,0 +1,269 @@
+// standctl's command lines: what each good one asks of the stands, and the one-line error and
+// exit status of each bad one, all before any port opens.
+#include "editions/catalogue.h"
+#include "standctl/commandline.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace stand;
+
+Q_DECLARE_METATYPE(stand::Job)
+
+namespace {
+
+const Catalogue kCat(Language::English);
+
+QString keyFile()
+{
+    return qEnvironmentVariable("STAND_DATA") + QStringLiteral("/code.txt");
+}
+
+QStringList split(const QString &line)
+{
+    // Arguments separated by blanks; a quoted one keeps its blanks.
+    QStringList out;
+    QString cur;
+    bool quoted = false, any = false;
+    for (const QChar c : line) {
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            any = true;
+        } else if (c == QLatin1Char(' ') && !quoted) {
+            if (any)
+                out << cur;
+            cur.clear();
+            any = false;
+        } else {
+            cur += c;
+            any = true;
+        }
+    }
+    if (any)
+        out << cur;
+    return out;
+}
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+    QString backupFile_, emptyFile_, longFile_;
+
+    QString expand(QString line) const
+    {
+        line.replace(QLatin1String("@DIR"), dir_.path());
+        line.replace(QLatin1String("@BACKUP"), backupFile_);
+        line.replace(QLatin1String("@EMPTY"), emptyFile_);
+        line.replace(QLatin1String("@LONG"), longFile_);
+        return line;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        auto make = [this](const char *name, qsizetype size) {
+            QFile f(dir_.filePath(QLatin1String(name)));
+            f.open(QIODevice::WriteOnly);
+            f.write(QByteArray(size, '\x5a'));
+            return f.fileName();
+        };
+        backupFile_ = make("room101.bin", 3 * 512);
+        emptyFile_ = make("empty.bin", 0);
+        longFile_ = make("long.bin", 128 * 512 + 1);
+    }
+
+    void goodLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<Job>("job");
+        QTest::addColumn<int>("code");     // key code, or slot
+        QTest::addColumn<int>("detail");   // pacing, baud index, or power minutes position
+        QTest::addColumn<int>("ports");
+        QTest::newRow("probe") << "probe --port /dev/ttyUSB0" << Job::Probe << 0 << 0 << 1;
+        QTest::newRow("options first") << "--port /dev/ttyUSB0 --json probe" << Job::Probe << 0 << 0 << 1;
+        QTest::newRow("three ports, tcp") << "probe --port /dev/ttyS0 --port tcp://room102:4001 --port=tcp://10.0.0.3:4001"
+                                          << Job::Probe << 0 << 0 << 3;
+        QTest::newRow("key by name") << "key POWER --port p" << Job::Key << 0x01 << 0x14 << 1;
+        QTest::newRow("key name with a blank") << "key \"zoom in\" --port p" << Job::Key << 0x17 << 0x05 << 1;
+        QTest::newRow("key name with a dash") << "key Zoom-Out --port p" << Job::Key << 0x16 << 0x05 << 1;
+        QTest::newRow("key by hex, in the table") << "key 0x2C --port p" << Job::Key << 0x2C << 0x05 << 1;
+        QTest::newRow("key by hex, not in the table") << "key 7f --port p" << Job::Key << 0x7F << 0x02 << 1;
+        QTest::newRow("code write hex") << "code write 2 --hex \"0A 1 FF\" --baud 9600 --port p" << Job::CodeWrite << 2 << 3 << 1;
+        QTest::newRow("code write ascii, default baud") << "code write 15 --ascii PWR --port p" << Job::CodeWrite << 15 << 3 << 1;
+        QTest::newRow("code write 115200") << "code write 0 --hex 01 --baud=115200 --port p" << Job::CodeWrite << 0 << 9 << 1;
+        QTest::newRow("code read") << "code read 4 --port p" << Job::CodeRead << 4 << 0 << 1;
+        QTest::newRow("code delete") << "code delete 6 --port p" << Job::CodeDelete << 6 << 0 << 1;
+        QTest::newRow("power read") << "power read --port p" << Job::PowerRead << 0 << 0 << 1;
+        QTest::newRow("power write") << "power write --minutes 5 --port p" << Job::PowerWrite << 0 << 4 << 1;
+        QTest::newRow("power write with input code")
+            << "power write --minutes 10 --input-code ir --delay 60 --count 10 --port p" << Job::PowerWrite << 0 << 9 << 1;
+        QTest::newRow("backup read") << "backup read -o @DIR/room101.bin --port p" << Job::BackupRead << 0 << 0 << 1;
+        QTest::newRow("backup read, several ports") << "backup read -o @DIR/room{n}.bin --port p --port q"
+                                                    << Job::BackupRead << 0 << 0 << 2;
+        QTest::newRow("backup write") << "backup write @BACKUP --port p --port q --port r" << Job::BackupWrite << 0 << 0 << 3;
+    }
+    void goodLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(Job, job);
+        QFETCH(int, code);
+        QFETCH(int, detail);
+        QFETCH(int, ports);
+        const ParseResult r = parseCommandLine(split(expand(line)), kCat, keyFile());
+        if (const auto *e = std::get_if<UsageError>(&r))
+            QFAIL(qPrintable(e->text));
+        const Command &c = std::get<Command>(r);
+        QCOMPARE(c.job, job);
+        QCOMPARE(c.ports.size(), ports);
+        switch (job) {
+        case Job::Key:
+            QCOMPARE(int(c.keyCode), code);
+            QCOMPARE(int(c.keyPacing), detail);
+            break;
+        case Job::CodeWrite:
+            QCOMPARE(int(c.baudIndex), detail);
+            [[fallthrough]];
+        case Job::CodeRead:
+        case Job::CodeDelete:
+            QCOMPARE(int(c.slot), code);
+            break;
+        case Job::PowerWrite:
+            QCOMPARE(c.power.minutesPosition, detail);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // What a power write sends: the input code switched off unless asked for.
+    void powerValues_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::newRow("no input code") << "power write --minutes 5" << QByteArray::fromHex("a90101 0a01 05 9a");
+        QTest::newRow("rs232") << "power write --minutes 2 --input-code rs232 --delay 20 --count 3"
+                               << QByteArray::fromHex("a90100 1403 02 9a");
+        QTest::newRow("infrared") << "power write --minutes 1 --input-code ir" << QByteArray::fromHex("a90102 0a01 01 9a");
+    }
+    void powerValues()
+    {
+        QFETCH(QString, line);
+        QFETCH(QByteArray, frame);
+        const ParseResult r = parseCommandLine(split(line + QStringLiteral(" --port p")), kCat, keyFile());
+        QVERIFY(std::holds_alternative<Command>(r));
+        QCOMPARE(powerWriteFrame(powerValuesOf(std::get<Command>(r).power)).toHex(), frame.toHex());
+    }
+
+    void badLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("nothing") << "" << 2 << "usage: standctl";
+        QTest::newRow("unknown command") << "reboot --port p" << 2 << "unknown command: reboot";
+        QTest::newRow("unknown subcommand") << "code erase 2 --port p" << 2 << "unknown command: code erase";
+        QTest::newRow("unknown option") << "probe --fast --port p" << 2 << "unknown option: --fast";
+        QTest::newRow("option of another command") << "probe --hex 01 --port p" << 2 << "unknown option: --hex";
+        QTest::newRow("value missing") << "probe --port" << 2 << "--port needs a value";
+        QTest::newRow("no port") << "probe" << 2 << "no --port given";
+        QTest::newRow("same port twice") << "probe --port p --port p" << 2 << "port p given twice";
+        QTest::newRow("extra argument") << "probe now --port p" << 2 << "unexpected argument: now";
+        QTest::newRow("unknown key") << "key Explode --port p" << 2 << "unknown key: Explode";
+        QTest::newRow("reserved entry is no key") << "key reserved --port p" << 2 << "unknown key: reserved";
+        QTest::newRow("key code too wide") << "key 100 --port p" << 2 << "unknown key: 100";
+        QTest::newRow("bad hex") << "code write 2 --hex \"0A 1G\" --port p" << 2 << "code 0A 1G refused: ";
+        QTest::newRow("hex with two blanks") << "code write 2 --hex \"0A  1\" --port p" << 2 << "refused: ";
+        QTest::newRow("code too long") << QStringLiteral("code write 2 --ascii %1 --port p").arg(QString(59, QLatin1Char('x')))
+                                       << 2 << "refused: ";
+        QTest::newRow("no code") << "code write 2 --port p" << 2 << "needs --hex TEXT or --ascii TEXT";
+        QTest::newRow("hex and ascii") << "code write 2 --hex 01 --ascii A --port p" << 2 << "needs --hex TEXT or --ascii TEXT";
+        QTest::newRow("slot out of range") << "code read 16 --port p" << 2 << "slot 16 out of range";
+        QTest::newRow("slot 5 is nobody's") << "code read 5 --port p" << 2 << "slot 5 out of range";
+        QTest::newRow("slot negative") << "code delete -1 --port p" << 2 << "slot -1 out of range";
+        QTest::newRow("slot not a number") << "code read two --port p" << 2 << "slot two out of range";
+        QTest::newRow("slot missing") << "code read --port p" << 2 << "code read needs SLOT";
+        QTest::newRow("bad baud") << "code write 1 --hex 01 --baud 9601 --port p" << 2 << "baud rate 9601 is not one of";
+        QTest::newRow("minutes missing") << "power write --port p" << 2 << "power write needs --minutes";
+        QTest::newRow("minutes out of range") << "power write --minutes 11 --port p" << 2 << "--minutes takes a whole number 1..10, not 11";
+        QTest::newRow("delay off the list") << "power write --minutes 1 --input-code ir --delay 12 --port p" << 2
+                                            << "--delay takes 10, 15 ... 60 seconds, not 12";
+        QTest::newRow("delay without input code") << "power write --minutes 1 --delay 20 --port p" << 2
+                                                  << "--delay and --count go with --input-code";
+        QTest::newRow("bad input code") << "power write --minutes 1 --input-code usb --port p" << 2
+                                        << "--input-code takes rs232 or ir, not usb";
+        QTest::newRow("malformed url, no port") << "probe --port tcp://room102" << 2 << "malformed port address tcp://room102";
+        QTest::newRow("malformed url, port too high") << "probe --port tcp://room102:70000" << 2 << "malformed port address";
+        QTest::newRow("malformed url, no host") << "probe --port tcp://:4001" << 2 << "malformed port address";
+        QTest::newRow("malformed url, path") << "probe --port tcp://room102:4001/x" << 2 << "malformed port address";
+        QTest::newRow("malformed url, user") << "probe --port tcp://me@room102:4001" << 2 << "malformed port address";
+        QTest::newRow("backup read, no output") << "backup read --port p" << 2 << "backup read needs -o FILE";
+        QTest::newRow("backup read, one name for many") << "backup read -o @DIR/x.bin --port p --port q" << 2
+                                                        << "needs {n} or {port}";
+        QTest::newRow("backup read, no such folder") << "backup read -o @DIR/nowhere/x.bin --port p" << 1 << "cannot write";
+        QTest::newRow("backup write, missing file") << "backup write @DIR/none.bin --port p" << 1 << "none.bin: no such file";
+        QTest::newRow("backup write, a folder") << "backup write @DIR --port p" << 1 << "no such file";
+        QTest::newRow("backup write, empty file") << "backup write @EMPTY --port p" << 1 << "empty.bin: ";
+        QTest::newRow("backup write, too long") << "backup write @LONG --port p" << 1 << "long.bin: ";
+    }
+    void badLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, status);
+        QFETCH(QString, error);
+        const ParseResult r = parseCommandLine(split(expand(line)), kCat, keyFile());
+        const auto *e = std::get_if<UsageError>(&r);
+        QVERIFY2(e, "accepted");
+        QCOMPARE(e->status, status);
+        QVERIFY2(e->text.contains(expand(error)), qPrintable(e->text));
+        if (!line.isEmpty())
+            QVERIFY2(!e->text.contains(QLatin1Char('\n')), "one line");
+    }
+
+    void help_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("general") << "--help" << "usage: standctl COMMAND";
+        QTest::newRow("probe") << "probe --help" << "usage: standctl probe";
+        QTest::newRow("key") << "key -h" << "usage: standctl key";
+        QTest::newRow("code") << "code write --help" << "usage: standctl code write";
+        QTest::newRow("power") << "power --help" << "usage: standctl power read";
+        QTest::newRow("backup") << "backup read --help --port p" << "usage: standctl backup read";
+    }
+    void help()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, start);
+        const ParseResult r = parseCommandLine(split(line), kCat, keyFile());
+        QVERIFY(std::holds_alternative<HelpRequest>(r));
+        QVERIFY2(std::get<HelpRequest>(r).text.startsWith(start), qPrintable(std::get<HelpRequest>(r).text));
+    }
+
+    void outputNames_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("place") << "/b/room{n}.bin" << 1 << "/dev/ttyUSB1" << "/b/room2.bin";
+        QTest::newRow("device path") << "/b/{port}.bin" << 0 << "/dev/ttyUSB1" << "/b/_dev_ttyUSB1.bin";
+        QTest::newRow("tcp address") << "{port}.bin" << 0 << "tcp://room-102:4001" << "tcp___room-102_4001.bin";
+        QTest::newRow("no way up") << "/b/{port}.bin" << 0 << "../../etc" << "/b/______etc.bin";
+    }
+    void outputNames()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(int, index);
+        QFETCH(QString, port);
+        QFETCH(QString, name);
+        QCOMPARE(outputFileFor(pattern, index, port), name);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"

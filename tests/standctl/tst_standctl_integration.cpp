@@ -1,0 +1,257 @@
+// standctl against stand-sim: over pseudo-terminals and over TCP, one stand and several at once.
+#include "integration/simulator.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace stand::test;
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out, err;
+};
+
+Run standctl(const QStringList &args)
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("STANDCTL"), args);
+    Run r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+QByteArray randomMemory(int packets, quint32 seed)
+{
+    QByteArray b(packets * 512, '\0');
+    QRandomGenerator g(seed);
+    for (char &c : b)
+        c = char(g.bounded(256));
+    return b;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &b)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(b) == b.size();
+}
+
+// The summary line of a port.
+QString lineOf(const Run &r, const QString &port)
+{
+    for (const QString &line : r.out.split(QLatin1Char('\n')))
+        if (line.startsWith(port + QLatin1Char(' ')))
+            return line;
+    return {};
+}
+
+QStringList portArgs(const QStringList &ports)
+{
+    QStringList out;
+    for (const QString &p : ports)
+        out << QStringLiteral("--port") << p;
+    return out;
+}
+
+// Three simulators with their own memories, each kept in a file the simulator rewrites when a
+// backup write completes.
+struct Stands
+{
+    explicit Stands(const QStringList &transports, const QStringList &extraOfLast = {}, int packets = 120)
+    {
+        for (int i = 0; i < transports.size(); ++i) {
+            const QString memory = dir.filePath(QStringLiteral("memory%1.bin").arg(i));
+            memories << randomMemory(packets, quint32(i + 7));
+            writeAll(memory, memories.last());
+            QStringList args{QStringLiteral("--packets"), QString::number(packets), QStringLiteral("--memory"), memory};
+            if (transports[i] == QLatin1String("tcp"))
+                args << QStringLiteral("--tcp") << QStringLiteral("0");
+            if (i == transports.size() - 1)
+                args << extraOfLast;
+            sims.push_back(std::make_unique<Simulator>(args));
+            ports << sims.back()->device();
+            memoryFiles << memory;
+        }
+    }
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<Simulator>> sims;
+    QStringList ports, memoryFiles;
+    QList<QByteArray> memories;
+};
+
+} // namespace
+
+class TestStandctlIntegration : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(QFileInfo(qEnvironmentVariable("STANDCTL")).isExecutable()); }
+
+    void transport_data()
+    {
+        QTest::addColumn<QString>("transport");
+        QTest::newRow("pseudo-terminal") << "pty";
+        QTest::newRow("tcp") << "tcp";
+    }
+
+    // Each command once, in an order where each checks the one before: what was written is read
+    // back.
+    void commands_data() { transport_data(); }
+    void commands()
+    {
+        QFETCH(QString, transport);
+        Stands stand({transport}, {}, 4);
+        const QStringList port = portArgs(stand.ports);
+        const struct
+        {
+            QStringList args;
+            QString detail;
+        } steps[] = {
+            {{"probe"}, "connected"},
+            {{"key", "Lamp"}, "key Lamp sent"},
+            {{"code", "write", "3", "--hex", "02 50 4F 4E 03", "--baud", "19200"}, "slot 3 written"},
+            {{"code", "read", "3"}, "slot 3 holds 02 50 4F 4E 03 at 19200 b/s"},
+            {{"code", "write", "7", "--ascii", "~PN"}, "slot 7 written"},
+            {{"code", "read", "7"}, "slot 7 holds 7E 50 4E at 9600 b/s"},
+            {{"code", "delete", "3"}, "slot 3 deleted"},
+            {{"code", "read", "3"}, "slot 3 holds  at 2400 b/s"},
+            {{"power", "write", "--minutes", "4", "--input-code", "rs232", "--delay", "25", "--count", "2"},
+             "power settings written"},
+            {{"power", "read"}, "power-off after 4 min; input code by rs232, 25 s after power-on, 2 times"},
+        };
+        for (const auto &step : steps) {
+            const Run r = standctl(step.args + port);
+            QVERIFY2(r.status == 0, qPrintable(step.args.join(' ') + ": " + r.out + r.err));
+            QVERIFY2(lineOf(r, stand.ports[0]).contains(step.detail), qPrintable(r.out));
+        }
+    }
+
+    // Reading three stands at once, then cloning one of them onto the others.
+    void cloneThreeStands_data()
+    {
+        QTest::addColumn<QStringList>("transports");
+        QTest::newRow("pseudo-terminals") << QStringList{"pty", "pty", "pty"};
+        QTest::newRow("tcp") << QStringList{"tcp", "tcp", "tcp"};
+        QTest::newRow("mixed") << QStringList{"pty", "tcp", "pty"};
+    }
+    void cloneThreeStands()
+    {
+        QFETCH(QStringList, transports);
+        Stands stands(transports);
+        const QString pattern = stands.dir.filePath(QStringLiteral("room{n}.bin"));
+        Run r = standctl(QStringList{"backup", "read", "-o", pattern} + portArgs(stands.ports));
+        QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(readAll(stands.dir.filePath(QStringLiteral("room%1.bin").arg(i + 1))), stands.memories[i]);
+            QVERIFY(lineOf(r, stands.ports[i]).contains(QLatin1String("120 packets saved to")));
+        }
+        // Not a terminal: plain progress lines, not bars.
+        QVERIFY2(r.err.contains(stands.ports[2] + QStringLiteral(": Download The Package:120/120")), qPrintable(r.err));
+
+        r = standctl(QStringList{"backup", "write", stands.dir.filePath(QStringLiteral("room1.bin")), "--json"}
+                     + portArgs(stands.ports));
+        QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
+        const QStringList objects = r.out.trimmed().split(QLatin1Char('\n'));
+        QCOMPARE(objects.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const QJsonObject o = QJsonDocument::fromJson(objects[i].toUtf8()).object();
+            QCOMPARE(o.value(QLatin1String("port")).toString(), stands.ports[i]);
+            QCOMPARE(o.value(QLatin1String("status")).toInt(), 0);
+            QCOMPARE(o.value(QLatin1String("packets")).toInt(), 120);
+            QTRY_COMPARE(readAll(stands.memoryFiles[i]), stands.memories[0]);
+        }
+    }
+
+    // One stand's line closes mid-transfer: the others complete; the failed one is reported, and
+    // its file is neither left half-written nor, where one existed, touched.
+    void oneStandLostMidTransfer_data() { transport_data(); }
+    void oneStandLostMidTransfer()
+    {
+        QFETCH(QString, transport);
+        Stands stands({"pty", "tcp", transport}, {"--close-after", "30"});
+        const QString pattern = stands.dir.filePath(QStringLiteral("room{n}.bin"));
+        const QString failedFile = stands.dir.filePath(QStringLiteral("room3.bin"));
+        QVERIFY(writeAll(failedFile, "an older backup"));
+        Run r = standctl(QStringList{"backup", "read", "-o", pattern} + portArgs(stands.ports));
+        QCOMPARE(r.status, 3);
+        QCOMPARE(readAll(stands.dir.filePath(QStringLiteral("room1.bin"))), stands.memories[0]);
+        QCOMPARE(readAll(stands.dir.filePath(QStringLiteral("room2.bin"))), stands.memories[1]);
+        QCOMPARE(readAll(failedFile), QByteArray("an older backup"));
+        QVERIFY2(lineOf(r, stands.ports[2]).contains(QLatin1String("port unavailable")), qPrintable(r.out));
+        QCOMPARE(QDir(stands.dir.path()).entryList({QStringLiteral("room*")}).size(), 3); // no temporary left
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("simArgs");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("silent stand") << QStringList{"--silent", "A5"} << QStringList{"probe"} << 4 << "no answer from the stand";
+        QTest::newRow("code reply with a wrong sum") << QStringList{"--bad-checksum", "--fault-families", "A7"}
+                                                     << QStringList{"code", "read", "1"} << 5
+                                                     << "the stand refused: Reading projector codes fail: wrong checksum";
+        QTest::newRow("backup packet with a wrong sum") << QStringList{"--corrupt-packet", "3"}
+                                                        << QStringList{"backup", "read", "-o", "@DIR/x.bin"} << 5
+                                                        << "Error Data: wrong checksum at packet 3";
+        QTest::newRow("backup reply missing") << QStringList{"--silent", "AA"}
+                                              << QStringList{"backup", "read", "-o", "@DIR/x.bin"} << 4
+                                              << "at packet 1";
+    }
+    void failures()
+    {
+        QFETCH(QStringList, simArgs);
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, detail);
+        QTemporaryDir dir;
+        Simulator sim(simArgs);
+        const QString port = sim.device();
+        args.replaceInStrings(QStringLiteral("@DIR"), dir.path());
+        const Run r = standctl(args + QStringList{"--port", port});
+        QCOMPARE(r.status, status);
+        QVERIFY2(lineOf(r, port).contains(detail), qPrintable(r.out));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.bin"))));
+    }
+
+    // Ports that cannot be opened end at once with their reason; the others still run.
+    void unavailablePorts()
+    {
+        Simulator sim({});
+        const QString good = sim.device();
+        const Run r = standctl(QStringList{"probe"} + portArgs({"/dev/no-such-port", good, "tcp://127.0.0.1:1"}));
+        QCOMPARE(r.status, 3);
+        QVERIFY2(lineOf(r, QStringLiteral("/dev/no-such-port")).contains(QLatin1String("cannot open /dev/no-such-port: ")),
+                 qPrintable(r.out));
+        QVERIFY(lineOf(r, good).contains(QLatin1String("connected")));
+        QVERIFY(lineOf(r, QStringLiteral("tcp://127.0.0.1:1")).contains(QLatin1String("port unavailable")));
+    }
+
+    // A usage error is one line on standard error, with its status, and no port is touched.
+    void usageErrorsAreOneLine()
+    {
+        const Run r = standctl({"code", "write", "2", "--hex", "0A 1G", "--port", "/dev/no-such-port"});
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+        QVERIFY(r.err.startsWith(QLatin1String("standctl: code 0A 1G refused: ")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStandctlIntegration)
+#include "tst_standctl_integration.moc"
