@@ -35,6 +35,7 @@ int main(int argc, char **argv)
         QLoggingCategory::setFilterRules(QStringLiteral("stand.link.debug=true\nstand.port.info=true"));
 
     Report report(cat, stderr, isatty(fileno(stderr)) != 0);
+    report.setPorts(command.ports);
     QList<StandSession *> sessions;
     QList<QtSerialPort *> ports;
     for (int i = 0; i < command.ports.size(); ++i) {

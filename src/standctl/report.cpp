@@ -20,6 +20,13 @@ QString Report::bar(int done, int total, int width)
            + QLatin1Char(']');
 }
 
+void Report::setPorts(const QStringList &ports)
+{
+    lines_.clear();
+    for (const QString &port : ports)
+        lines_.append(Line{port});
+}
+
 void Report::progress(int index, const QString &port, int done, int total, const QString &statusText)
 {
     while (lines_.size() <= index)

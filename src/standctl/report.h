@@ -16,6 +16,8 @@ class Report
 public:
     Report(const Catalogue &catalogue, std::FILE *progressTo, bool terminal);
 
+    // The ports in the order given: their bars keep that order whichever starts first.
+    void setPorts(const QStringList &ports);
     void progress(int index, const QString &port, int done, int total, const QString &statusText);
     void summary(const QList<StandSession *> &sessions, bool json, std::FILE *to) const;
 
