@@ -5,6 +5,7 @@
 #include "fakes.h"
 #include "simulator.h"
 #include "link/frames.h"
+#include "platform/inireader.h"
 #include "platform/qtserialport.h"
 #include "platform/settingsstore.h"
 
@@ -147,6 +148,59 @@ private slots:
 
     // A code written to a slot comes back the same, in both forms; a delete empties it; the
     // power settings go in and come back; infrared learning brings its prompt.
+    // A real projector from the shipped library: its power-on code goes into the stand's ON slot
+    // at its rate and comes back byte for byte.
+    void libraryModelReachesTheStand_data()
+    {
+        QTest::addColumn<QString>("brand");
+        QTest::addColumn<QString>("model");
+        QTest::newRow("ASCII protocol") << "Epson" << "EMP-53";
+        QTest::newRow("binary protocol") << "NEC" << "LT75Z";
+        QTest::newRow("13 bytes at 19200") << "Hitachi" << "CP-X253";
+        QTest::newRow("115200") << "BenQ" << "SP920";
+    }
+    void libraryModelReachesTheStand()
+    {
+        QFETCH(QString, brand);
+        QFETCH(QString, model);
+        Simulator sim({});
+        LiveRig rig(sim.device(), quessa());
+        QVERIFY(rig.window->startUp());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), QStringLiteral("Connected"), 5000);
+        const QString file = rig.folder.path() + QStringLiteral("/232Code/%1/%2.ini").arg(brand, model);
+        const QString open = ReadIniString(QStringLiteral("Option"), QStringLiteral("Open"), file);
+        QVERIFY(!open.isEmpty());
+        bool ran = false;
+        rig.desktop.onModal = [&](QDialog *d) {
+            auto *w = qobject_cast<CodeWindow *>(d);
+            QVERIFY(w);
+            auto button = [w](const char *name) { return w->findChild<QAbstractButton *>(QLatin1String(name)); };
+            auto *brands = w->findChild<QComboBox *>(QStringLiteral("Combo3"));
+            auto *models = w->findChild<QComboBox *>(QStringLiteral("Combo4"));
+            auto *text1 = w->findChild<QLineEdit *>(QStringLiteral("Text1"));
+            QVERIFY(brands->findText(QStringLiteral("Epson")) >= 0 && brands->findText(QStringLiteral("NEC")) >= 0);
+            button("Option2")->click();
+            brands->setCurrentIndex(brands->findText(brand));
+            models->setCurrentIndex(models->findText(model));
+            QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("Label14_0")), Qt::LeftButton);
+            QCOMPARE(text1->text(), open);
+            const int baud = w->BaudIndex();
+            button("Command1")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!rig.window->link().replyPending, 5000);
+            QCOMPARE(rig.desktop.messageTexts().last(), QStringLiteral("Writing projector code ON succeed"));
+
+            button("Option1")->click();
+            text1->clear();
+            w->findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(baud == 0 ? 1 : 0);
+            button("Command3")->click();
+            QTRY_COMPARE_WITH_TIMEOUT(text1->text(), open, 5000);
+            QCOMPARE(w->BaudIndex(), baud);
+            ran = true;
+        };
+        rig.window->findChild<QAction *>(QStringLiteral("AAA"))->trigger();
+        QVERIFY(ran);
+    }
+
     void codeWindowAgainstTheStand()
     {
         Simulator sim({});

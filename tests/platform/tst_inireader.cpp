@@ -24,6 +24,8 @@ private slots:
         QTest::newRow("missing section") << model << "Other" << "Open" << "";
         QTest::newRow("key of another section") << QByteArray("[A]\nx=1\n[Option]\ny=2\n") << "Option" << "x" << "";
         QTest::newRow("comment line") << QByteArray("[Option]\n;Open=01\nOpen=02\n") << "Option" << "Open" << "02";
+        QTest::newRow("comment with a key in it, before the section")
+            << QByteArray("; Reference: manual, Open=99\n[Option]\n; Open=98\nOpen=02\n") << "Option" << "Open" << "02";
         QTest::newRow("commented-out section") << QByteArray(";[Option]\nOpen=01\n") << "Option" << "Open" << "";
         QTest::newRow("first of two keys") << QByteArray("[Option]\nOpen=01\nOpen=02\n") << "Option" << "Open" << "01";
         QTest::newRow("empty value") << QByteArray("[Option]\nOpen=\n") << "Option" << "Open" << "";
