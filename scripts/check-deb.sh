@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it, and starts an installed edition (offscreen) against the
-# installed simulator: passes when the console's port probe is answered.
+# Builds the Debian package, installs it, and starts an installed edition (offscreen) and the
+# installed standctl against the installed simulator: passes when both probes are answered.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
@@ -31,3 +31,11 @@ if grep -q "rx 5A 00 FF A5" "$tmp/quessa.log"; then
 else
   echo "installed quessa did not connect:"; cat "$tmp/quessa.log"; exit 1
 fi
+# The installed standctl finds its key names beside itself; over TCP this time.
+stand-sim --tcp 0 >"$tmp/tcp" 2>/dev/null &
+tcpsim=$!
+trap 'kill "$sim" "$tcpsim" 2>/dev/null; rm -rf "$tmp"' EXIT
+for _ in $(seq 50); do [ -s "$tmp/tcp" ] && break; sleep 0.1; done
+standctl probe --port "$(head -n1 "$tmp/tcp")"
+standctl key Power --port "$(head -n1 "$tmp/device")"
+echo "installed standctl reached the installed stand-sim"
