@@ -75,11 +75,6 @@ QIODevice *QtSerialPort::line()
     return tcp_ ? static_cast<QIODevice *>(&socket_) : &port_;
 }
 
-const QIODevice *QtSerialPort::line() const
-{
-    return tcp_ ? static_cast<const QIODevice *>(&socket_) : &port_;
-}
-
 bool QtSerialPort::openLine(const QString &device)
 {
     error_.clear();

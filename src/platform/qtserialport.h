@@ -51,7 +51,6 @@ public:
 
 private:
     QIODevice *line();
-    const QIODevice *line() const;
     bool openLine(const QString &device);
     void onError(QSerialPort::SerialPortError error);
     void onSocketError(QAbstractSocket::SocketError error);

@@ -9,22 +9,24 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
+#include <iterator>
 
 namespace stand {
 
 namespace {
 
 // Options that take a value, and the jobs each belongs to (empty: every job).
-struct OptionSpec
+struct OptionRule
 {
     const char *name;
     bool takesValue;
     QSet<Job> jobs;
 };
 
-const QList<OptionSpec> &optionSpecs()
+const QList<OptionRule> &optionRules()
 {
-    static const QList<OptionSpec> specs{
+    static const QList<OptionRule> rules{
         {"--port", true, {}},
         {"--json", false, {}},
         {"--verbose", false, {}},
@@ -38,7 +40,16 @@ const QList<OptionSpec> &optionSpecs()
         {"--count", true, {Job::PowerWrite}},
         {"--output", true, {Job::BackupRead}},
     };
-    return specs;
+    return rules;
+}
+
+// The rule of a canonical option name; nullptr for an unknown one.
+const OptionRule *ruleOf(const QString &name)
+{
+    for (const OptionRule &rule : optionRules())
+        if (name == QLatin1String(rule.name))
+            return &rule;
+    return nullptr;
 }
 
 QString canonicalOption(const QString &name)
@@ -253,11 +264,10 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
         }
         const qsizetype eq = a.indexOf(QLatin1Char('='));
         const QString name = canonicalOption(eq < 0 ? a : a.left(eq));
-        const auto spec = std::find_if(optionSpecs().begin(), optionSpecs().end(),
-                                       [&](const OptionSpec &s) { return name == QLatin1String(s.name); });
-        if (spec == optionSpecs().end())
+        const OptionRule *rule = ruleOf(name);
+        if (!rule)
             return UsageError{cat(Text::CtlUnknownOption).arg(a)};
-        if (!spec->takesValue) {
+        if (!rule->takesValue) {
             if (eq >= 0)
                 return UsageError{cat(Text::CtlUnknownOption).arg(a)};
             p.options[name] << QString();
@@ -284,67 +294,60 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
     auto missing = [&](const QString &what, const QString &needs) {
         return UsageError{cat(Text::CtlMissingArgument).arg(what, needs)};
     };
-    std::optional<UsageError> error;
-    if (group == QLatin1String("probe")) {
-        c.job = Job::Probe;
-    } else if (group == QLatin1String("key")) {
-        c.job = Job::Key;
-        const QString key = take();
-        if (key.isEmpty())
-            return missing(group, QStringLiteral("NAME|HEX"));
-        error = parseKey(p, key, c);
-    } else if (group == QLatin1String("code")) {
-        const QString op = take();
-        if (op == QLatin1String("write"))
-            c.job = Job::CodeWrite;
-        else if (op == QLatin1String("read"))
-            c.job = Job::CodeRead;
-        else if (op == QLatin1String("delete"))
-            c.job = Job::CodeDelete;
-        else if (op.isEmpty())
-            return missing(group, QStringLiteral("write, read or delete"));
-        else
-            return UsageError{cat(Text::CtlUnknownCommand).arg(group + QLatin1Char(' ') + op)};
-        const QString slot = take();
-        if (slot.isEmpty())
-            return missing(group + QLatin1Char(' ') + op, QStringLiteral("SLOT"));
-        error = parseSlot(p, slot, c);
-    } else if (group == QLatin1String("power")) {
-        const QString op = take();
-        if (op == QLatin1String("read"))
-            c.job = Job::PowerRead;
-        else if (op == QLatin1String("write"))
-            c.job = Job::PowerWrite;
-        else if (op.isEmpty())
-            return missing(group, QStringLiteral("read or write"));
-        else
-            return UsageError{cat(Text::CtlUnknownCommand).arg(group + QLatin1Char(' ') + op)};
-    } else if (group == QLatin1String("backup")) {
-        const QString op = take();
-        if (op == QLatin1String("read")) {
-            c.job = Job::BackupRead;
-        } else if (op == QLatin1String("write")) {
-            c.job = Job::BackupWrite;
-            c.file = take();
-            if (c.file.isEmpty())
-                return missing(QStringLiteral("backup write"), QStringLiteral("FILE"));
-        } else if (op.isEmpty()) {
-            return missing(group, QStringLiteral("read or write"));
-        } else {
-            return UsageError{cat(Text::CtlUnknownCommand).arg(group + QLatin1Char(' ') + op)};
+    // The command words, and the argument each job takes after them.
+    struct CommandWords
+    {
+        const char *group;
+        const char *op; // nullptr: the group alone names the job
+        Job job;
+        const char *argument;
+    };
+    static constexpr CommandWords kCommands[]{
+        {"probe", nullptr, Job::Probe, nullptr},         {"key", nullptr, Job::Key, "NAME|HEX"},
+        {"code", "write", Job::CodeWrite, "SLOT"},       {"code", "read", Job::CodeRead, "SLOT"},
+        {"code", "delete", Job::CodeDelete, "SLOT"},     {"power", "read", Job::PowerRead, nullptr},
+        {"power", "write", Job::PowerWrite, nullptr},    {"backup", "read", Job::BackupRead, nullptr},
+        {"backup", "write", Job::BackupWrite, "FILE"},
+    };
+    QStringList ops;
+    bool known = false;
+    for (const CommandWords &w : kCommands)
+        if (group == QLatin1String(w.group)) {
+            known = true;
+            if (w.op)
+                ops << QLatin1String(w.op);
         }
-    } else {
+    if (!known)
         return UsageError{cat(Text::CtlUnknownCommand).arg(group)};
-    }
+    const QString op = ops.isEmpty() ? QString() : take();
+    if (!ops.isEmpty() && op.isEmpty())
+        return missing(group, ops.mid(0, ops.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + ops.last());
+    const auto words = std::find_if(std::begin(kCommands), std::end(kCommands), [&](const CommandWords &w) {
+        return group == QLatin1String(w.group) && (!w.op || op == QLatin1String(w.op));
+    });
+    const QString name = op.isEmpty() ? group : group + QLatin1Char(' ') + op;
+    if (words == std::end(kCommands))
+        return UsageError{cat(Text::CtlUnknownCommand).arg(name)};
+    c.job = words->job;
+    const QString argument = words->argument ? take() : QString();
+    if (words->argument && argument.isEmpty())
+        return missing(name, QLatin1String(words->argument));
+
+    std::optional<UsageError> error;
+    if (c.job == Job::Key)
+        error = parseKey(p, argument, c);
+    else if (c.job == Job::CodeWrite || c.job == Job::CodeRead || c.job == Job::CodeDelete)
+        error = parseSlot(p, argument, c);
+    else if (c.job == Job::BackupWrite)
+        c.file = argument;
     if (error)
         return *error;
     if (!rest.isEmpty())
         return UsageError{cat(Text::CtlUnexpectedArgument).arg(rest.first())};
     // Options of another command are mistakes, not something to ignore.
     for (auto it = p.options.cbegin(); it != p.options.cend(); ++it) {
-        const auto spec = std::find_if(optionSpecs().begin(), optionSpecs().end(),
-                                       [&](const OptionSpec &s) { return it.key() == QLatin1String(s.name); });
-        if (!spec->jobs.isEmpty() && !spec->jobs.contains(c.job))
+        const OptionRule *rule = ruleOf(it.key());
+        if (!rule->jobs.isEmpty() && !rule->jobs.contains(c.job))
             return UsageError{cat(Text::CtlUnknownOption).arg(it.key())};
     }
     if (c.job == Job::CodeWrite)

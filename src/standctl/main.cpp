@@ -63,9 +63,8 @@ int main(int argc, char **argv)
             app.quit();
     });
     for (int i = 0; i < sessions.size(); ++i) {
-        QtSerialPort *port = ports[i];
-        sessions[i]->start([port, &command, i] { return port->openDevice(command.ports[i]); },
-                           [port] { return port->errorString(); });
+        const bool opened = ports[i]->openDevice(command.ports[i]);
+        sessions[i]->start(opened, ports[i]->errorString());
     }
     timer.start();
     app.exec();

@@ -23,11 +23,11 @@ StandSession::StandSession(const Command &command, QString device, int index, Se
     connect(&port_, &SerialPort::lost, this, &StandSession::onLost);
 }
 
-void StandSession::start(const std::function<bool()> &open, const std::function<QString()> &openError)
+void StandSession::start(bool portOpened, const QString &openError)
 {
     started_ = true;
-    if (!open()) {
-        finish(ExitPort, cat_(Text::CtlPortUnavailable).arg(device_, openError()));
+    if (!portOpened) {
+        finish(ExitPort, cat_(Text::CtlPortUnavailable).arg(device_, openError));
         return;
     }
     send();
@@ -138,8 +138,7 @@ void StandSession::afterBackup()
     if (backup_.state() != BackupTransfer::State::Idle)
         return;
     if (backup_.completed()) {
-        const int packets = backup_.SectorSum_temp > 0 && command_.job == Job::BackupRead ? backup_.SectorSum_temp
-                                                                                           : backup_.Send_cnt;
+        const int packets = command_.job == Job::BackupRead ? backup_.SectorSum_temp : backup_.SectorSum;
         result_.insert(QStringLiteral("packets"), packets);
         if (command_.job == Job::BackupWrite) {
             finish(ExitOk, cat_(Text::CtlBackupWritten).arg(packets));

@@ -21,12 +21,12 @@ class StandSession final : public QObject, private LinkFeedback, private BackupV
 {
     Q_OBJECT
 public:
-    // `port` is opened by start(); the session does not own it.
+    // The session talks through `port`, which the caller opens and owns.
     StandSession(const Command &command, QString device, int index, SerialPort &port, const Catalogue &catalogue,
                  QObject *parent = nullptr);
 
-    // Opens the port and sends the job's first frame. `open` opens the port with the device name.
-    void start(const std::function<bool()> &open, const std::function<QString()> &openError);
+    // Sends the job's first frame, or, when the port could not be opened, ends with why.
+    void start(bool portOpened, const QString &openError);
     // One 20 ms tick of this stand's link.
     void tick();
 

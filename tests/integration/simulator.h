@@ -5,11 +5,35 @@
 #include "platform/qtserialport.h"
 #include "platform/settingsstore.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QtTest>
 #include <memory>
 
 namespace stand::test {
+
+// A settings memory of `packets` packets, the same for the same seed.
+inline QByteArray randomMemory(int packets, quint32 seed)
+{
+    QByteArray b(packets * 512, '\0');
+    QRandomGenerator g(seed);
+    for (char &c : b)
+        c = char(g.bounded(256));
+    return b;
+}
+
+inline QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool writeAll(const QString &path, const QByteArray &b)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(b) == b.size();
+}
 
 // stand-sim on a new pseudo-terminal, paced at full speed.
 class Simulator

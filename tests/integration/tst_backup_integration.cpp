@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 
 using namespace stand;
 using namespace stand::test;
@@ -15,28 +14,6 @@ using namespace stand::test;
 namespace {
 
 constexpr int kTransferTimeout = 60000;
-
-QByteArray randomMemory(int packets, quint32 seed)
-{
-    QByteArray b(packets * 512, '\0');
-    QRandomGenerator g(seed);
-    for (char &c : b)
-        c = char(g.bounded(256));
-    return b;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &b)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(b);
-}
 
 QPushButton *button(QWidget *w, const char *name)
 {
@@ -63,8 +40,8 @@ private slots:
         QTemporaryDir dir;
         const QString memory = dir.filePath(QStringLiteral("stand.bin"));
         const QByteArray original = randomMemory(120, 1), other = randomMemory(120, 2);
-        writeAll(memory, original);
-        writeAll(dir.filePath(QStringLiteral("other.bin")), other);
+        QVERIFY(writeAll(memory, original));
+        QVERIFY(writeAll(dir.filePath(QStringLiteral("other.bin")), other));
         Simulator sim({QStringLiteral("--memory"), memory});
         const QString device = sim.device();
         QVERIFY(!device.isEmpty());
@@ -144,8 +121,8 @@ private slots:
         QTemporaryDir dir;
         const QString memory = dir.filePath(QStringLiteral("stand.bin"));
         const QByteArray original = randomMemory(40, 3);
-        writeAll(memory, original);
-        writeAll(dir.filePath(QStringLiteral("new.bin")), randomMemory(40, 4));
+        QVERIFY(writeAll(memory, original));
+        QVERIFY(writeAll(dir.filePath(QStringLiteral("new.bin")), randomMemory(40, 4)));
         Simulator sim({QStringLiteral("--memory"), memory, QStringLiteral("--drop-every"), QStringLiteral("20")});
         const QString device = sim.device();
         QVERIFY(!device.isEmpty());
