@@ -3,7 +3,7 @@
 // bytes x 10 bits / 9600, plus the 2-tick settle of each reply.
 // usage: bench_backup PATH/TO/stand-sim
 #include "backup/backuptransfer.h"
-#include "editions/catalogue.h"
+#include "editions/eventtexts.h"
 #include "platform/qtserialport.h"
 #include "platform/settingsstore.h"
 
@@ -17,21 +17,6 @@
 using namespace stand;
 
 namespace {
-
-struct Quiet final : LinkFeedback
-{
-    void ShowStatus(const QString &) override {}
-    void ShowMessage(const QString &text) override { std::printf("  message: %s\n", qPrintable(text)); }
-};
-
-struct View final : BackupView
-{
-    QString status;
-    void setStatusText(const QString &t) override { status = t; }
-    int progressMaximum() const override { return 100; }
-    void setProgress(int) override {}
-    void setButtonsEnabled(bool) override {}
-};
 
 constexpr int kPackets = 120;
 constexpr double kBytesPerPacket = 4 + 517; // request and reply, either way round
@@ -59,14 +44,16 @@ int main(int argc, char **argv)
         SettingsStore settings(QStringLiteral("BenchBackup"));
         settings.write(QStringLiteral("Ports"), QStringLiteral("COM1"), device);
         Catalogue catalogue(Language::English);
-        Quiet feedback;
-        LinkEngine link(catalogue, feedback);
+        LinkEngine link;
         QtSerialPort port(settings);
-        link.setPort(&port);
+        link.setLine(&port);
         QObject::connect(&port, &SerialPort::received, &port, [&](const QByteArray &b) { link.onReceived(b); });
-        BackupTransfer transfer(link, catalogue, feedback);
-        View view;
-        transfer.attach(&view);
+        BackupTransfer transfer(link);
+        QString status;
+        transfer.attach([&](const BackupEvent &e) {
+            status = e.kind == BackupEvent::Kind::Stopped ? catalogue(backupStopText(e.stop.check))
+                                                          : backupProgressText(catalogue, e);
+        });
         if (!port.open(1))
             return 1;
         QTimer timer;
@@ -83,13 +70,13 @@ int main(int argc, char **argv)
             return t.elapsed() / 1000.0;
         };
         const double down = timed([&] { transfer.startDownload(); });
-        const bool downOk = view.status == QStringLiteral("Download is End120/120");
-        const QString downStatus = view.status;
+        const bool downOk = transfer.completed();
+        const QString downStatus = status;
         QTemporaryDir dir;
         transfer.save(dir.filePath(QStringLiteral("b.bin")));
         transfer.open(dir.filePath(QStringLiteral("b.bin")));
         const double up = downOk ? timed([&] { transfer.startUpload(); }) : 0;
-        const bool upOk = view.status == QStringLiteral("Upload Is End120/120");
+        const bool upOk = transfer.completed();
         sim.kill();
         sim.waitForFinished();
         if (downOk && upOk) {
@@ -98,7 +85,7 @@ int main(int argc, char **argv)
             return 0;
         }
         std::printf("attempt %d stopped at packet %d: %s\n", attempt, transfer.SectorCnt + 1,
-                    qPrintable(downOk ? view.status : downStatus));
+                    qPrintable(downOk ? status : downStatus));
     }
     return 1;
 }

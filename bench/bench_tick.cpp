@@ -1,23 +1,20 @@
 // Idle and busy tick cost, for the "cheap when idle" target. Run: build/bin/bench_tick
-#include "editions/catalogue.h"
+#include "editions/eventtexts.h"
 #include "link/linkengine.h"
 
 #include <chrono>
 #include <cstdio>
 
-namespace {
-struct NullFeedback final : stand::LinkFeedback
-{
-    void ShowStatus(const QString &) override {}
-    void ShowMessage(const QString &) override {}
-};
-}
-
 int main()
 {
     stand::Catalogue catalogue(stand::Language::English);
-    NullFeedback feedback;
-    stand::LinkEngine engine(catalogue, feedback);
+    stand::LinkEngine engine;
+    // The status line's text is looked up as the console does.
+    QString status;
+    engine.addListener([&](const stand::LinkEvent &e) {
+        if (const auto text = stand::statusTextOf(e))
+            status = catalogue(*text);
+    });
     constexpr int kTicks = 10'000'000;
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kTicks; ++i)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/linkfeedback.h"
+#include "editions/catalogue.h"
 #include "link/linkengine.h"
 #include "platform/desktop.h"
 #include "platform/serialport.h"
@@ -138,6 +140,31 @@ public:
     }
     QString lastStatus() const { return statuses.isEmpty() ? QString() : statuses.last(); }
 };
+
+// A link whose events reach a feedback as the main window shows them.
+class ShownLink : public LinkEngine
+{
+public:
+    ShownLink(const Catalogue &catalogue, LinkFeedback &feedback)
+    {
+        addListener([&catalogue, &feedback](const LinkEvent &e) { showLinkEvent(e, catalogue, feedback); });
+    }
+};
+
+// Leaves the link as a request that asked for `r` does, with nothing written to the line.
+inline void armLink(LinkEngine &link, Line &line, Request r)
+{
+    link.setLine(nullptr);
+    r.armBeforeWrite = true;
+    link.send(r);
+    link.setLine(&line);
+}
+
+// A reply as the tick hands it to its family's handler; `b` must outlive it.
+inline Reply replyOf(const QByteArray &b)
+{
+    return Reply(reinterpret_cast<const std::uint8_t *>(b.constData()), std::size_t(b.size()));
+}
 
 // Ticks the link `ticks` times and returns, per frame written, the tick it left on.
 inline QList<QPair<int, QByteArray>> framesByTick(LinkEngine &link, const FakePort &port, int ticks)

@@ -1,13 +1,7 @@
 #include "backup/backuptransfer.h"
 
-#include "editions/catalogue.h"
 #include "link/frames.h"
 #include "link/linklog.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <cmath>
 
 namespace stand {
 
@@ -22,71 +16,77 @@ constexpr std::uint8_t kRefusal = 0x01;
 constexpr std::uint8_t kAckTaken = 0x01;
 constexpr std::uint8_t kAckTotalOutOfRange = 0x00;
 constexpr std::uint8_t kAckPastTotal = 0x02;
+
+// The answer is awaited from the moment the request leaves; what the next decode does is
+// left as it is.
+Request packetRequest(const QByteArray &frame, int waitTicks)
+{
+    Request r;
+    r.frame = frame;
+    r.awaits = familyBit(frames::BackupPacket) | familyBit(frames::BackupAck);
+    r.settleTicks = waitTicks;
+    r.decode = Decode::AsBefore;
+    r.armBeforeWrite = true;
+    return r;
+}
 }
 
-QByteArray BackupImage::packets(int count) const
+BackupTransfer::BackupTransfer(LinkEngine &link) : link_(link)
 {
-    QByteArray out;
-    out.reserve(count * kPacketSize);
-    for (int k = 0; k < count && k < kSlots; ++k)
-        out.append(reinterpret_cast<const char *>(slot[std::size_t(k)].data()) + 1, kPacketSize);
-    return out;
+    link.setHandler(frames::BackupPacket, [this](Reply r) { OnBackupPacket(r); });
+    link.setHandler(frames::BackupAck, [this](Reply r) { OnBackupAck(r); });
+    link.addListener([this](const LinkEvent &e) {
+        if (e.kind == LinkEvent::Kind::Decoded)
+            afterDecode(e.length);
+    });
 }
 
-BackupTransfer::BackupTransfer(LinkEngine &link, const Catalogue &catalogue, LinkFeedback &feedback)
-    : link_(link), catalogue_(catalogue), feedback_(feedback)
+void BackupTransfer::attach(Listener listener)
 {
-    link.setHandler(frames::BackupPacket, [this](const ReplyFrame &r) { OnBackupPacket(r); });
-    link.setHandler(frames::BackupAck, [this](const ReplyFrame &r) { OnBackupAck(r); });
-    link.addDecodeObserver([this](int length) { afterDecode(length); });
-}
-
-void BackupTransfer::attach(BackupView *view)
-{
-    view_ = view;
+    listener_ = std::move(listener);
     FormOn = true;
     SectorSum = SectorCnt = SectorSum_temp = SectorCnt_temp = 0;
     imageDownloaded = imageFromFile = 0;
     state_ = State::Idle;
 }
 
-void BackupTransfer::detach(BackupView *view)
+void BackupTransfer::detach()
 {
-    if (view != view_)
-        return;
     FormOn = false;
-    view_ = nullptr;
+    listener_ = nullptr;
     state_ = State::Idle; // a transfer in progress is abandoned
 }
 
-void BackupTransfer::status(const QString &text)
+void BackupTransfer::report(const BackupEvent &event)
 {
-    if (view_)
-        view_->setStatusText(text);
+    if (listener_)
+        listener_(event);
 }
 
-void BackupTransfer::progress(int done, int total)
+void BackupTransfer::progress(BackupEvent::Kind kind, bool reading, int done, int total)
 {
-    if (view_ && total > 0)
-        view_->setProgress(int(std::nearbyint(double(view_->progressMaximum()) * done / total)));
+    BackupEvent e;
+    e.kind = kind;
+    e.reading = reading;
+    e.done = done;
+    e.total = total;
+    report(e);
 }
 
-void BackupTransfer::buttons(bool enabled)
+void BackupTransfer::stop(BackupEvent::Check check, int gotPacket, int gotTotal)
 {
-    if (view_)
-        view_->setButtonsEnabled(enabled);
-}
-
-void BackupTransfer::stop(Text why, Check check, int gotPacket, int gotTotal)
-{
-    qCDebug(lcLink) << "backup transfer stopped at packet" << SectorCnt + 1 << ":" << catalogue_(why);
+    qCDebug(lcLink) << "backup transfer stopped at packet" << Send_cnt << "check" << int(check);
+    const bool reading = state_ == State::Reading;
     state_ = State::Idle;
-    stopped_ = Stop{why, check, Send_cnt, gotPacket, gotTotal};
-    status(catalogue_(why));
-    buttons(true);
+    stopped_ = BackupEvent::Stop{check, Send_cnt, gotPacket, gotTotal};
+    BackupEvent e;
+    e.kind = BackupEvent::Kind::Stopped;
+    e.reading = reading;
+    e.stop = *stopped_;
+    report(e);
 }
 
-void BackupTransfer::startDownload()
+BackupTransfer::Start BackupTransfer::startDownload()
 {
     // Whatever the image held is no longer a complete download or an opened file: a download
     // that stops part-way must leave nothing to save or upload. It starts at packet 1.
@@ -95,22 +95,24 @@ void BackupTransfer::startDownload()
     completed_ = false;
     stopped_.reset();
     state_ = State::Reading;
-    if (!RequestBackupPacket())
-        state_ = State::Idle;
+    if (RequestBackupPacket())
+        return Start::Started;
+    state_ = State::Idle;
+    return Start::LineRefused;
 }
 
-void BackupTransfer::startUpload()
+BackupTransfer::Start BackupTransfer::startUpload()
 {
-    if (imageFromFile != 1) {
-        feedback_.ShowMessage(catalogue_(Text::BackupOpenFirst));
-        return;
-    }
+    if (imageFromFile != 1)
+        return Start::NothingOpened;
     SectorCnt = 0;
     completed_ = false;
     stopped_.reset();
     state_ = State::Writing;
-    if (!SendBackupPacket())
-        state_ = State::Idle;
+    if (SendBackupPacket())
+        return Start::Started;
+    state_ = State::Idle;
+    return Start::LineRefused;
 }
 
 bool BackupTransfer::RequestBackupPacket()
@@ -118,12 +120,7 @@ bool BackupTransfer::RequestBackupPacket()
     const char f[4] = {char(frames::BackupReadStart), char(kReadOp), char(SectorCnt + 1),
                        char(frames::endByteOf(frames::BackupReadStart))};
     Send_cnt = SectorCnt + 1;
-    link_.rxSettleTicks = kReadWaitTicks;
-    if (!link_.SendFrame(QByteArray(f, 4))) {
-        feedback_.ShowMessage(catalogue_(Text::BackupDataError));
-        return false;
-    }
-    return true;
+    return link_.send(packetRequest(QByteArray(f, 4), kReadWaitTicks)) == SendOutcome::Sent;
 }
 
 bool BackupTransfer::SendBackupPacket()
@@ -141,24 +138,19 @@ bool BackupTransfer::SendBackupPacket()
     }
     f[kSumAt] = char(sum);
     f[kFrameSize - 1] = char(frames::endByteOf(frames::BackupWriteStart));
-    link_.rxSettleTicks = kWriteWaitTicks;
-    if (!link_.SendFrame(f)) {
-        feedback_.ShowMessage(catalogue_(Text::BackupDataError));
-        return false;
-    }
-    return true;
+    return link_.send(packetRequest(f, kWriteWaitTicks)) == SendOutcome::Sent;
 }
 
-void BackupTransfer::OnBackupPacket(const ReplyFrame &r)
+void BackupTransfer::OnBackupPacket(Reply r)
 {
-    const int L = r.length;
+    const int L = int(r.size());
     // Packets nobody waits for (window closed, no download running) are dropped.
     if (!FormOn || state_ != State::Reading) {
         qCDebug(lcLink) << "backup packet dropped: no download running";
         return;
     }
     if (L == 4 && r[3] == frames::BackupReadStart && r[1] == kRefusal) {
-        stop(Text::BackupRefused, Check::Refused);
+        stop(BackupEvent::Check::Refused);
         return;
     }
     if (L != kFrameSize || r[kFrameSize - 1] != frames::BackupReadStart) {
@@ -168,7 +160,7 @@ void BackupTransfer::OnBackupPacket(const ReplyFrame &r)
     const int n = r[1], p = r[2];
     if (n < 1 || n > kMaxPackets || p != Send_cnt || p > n) {
         qCDebug(lcLink) << "backup packet refused: total" << n << "packet" << p << "awaited" << Send_cnt;
-        stop(Text::BackupBadPacket, Check::PacketNumber, p, n);
+        stop(BackupEvent::Check::PacketNumber, p, n);
         return;
     }
     SectorCnt_temp = p;
@@ -182,11 +174,9 @@ void BackupTransfer::OnBackupPacket(const ReplyFrame &r)
     }
     if ((sum & 0xFF) != r[kSumAt]) {
         qCDebug(lcLink) << "backup packet" << p << "refused: checksum";
-        stop(Text::BackupDataError, Check::Checksum);
+        stop(BackupEvent::Check::Checksum);
         return;
     }
-    status(catalogue_(Text::BackupDownloadingPrefix) + QString::number(p) + QLatin1Char('/') + QString::number(n));
-    progress(p, n);
     if (p == n) {
         SectorCnt = 0;
         SectorSum = 0;
@@ -194,52 +184,55 @@ void BackupTransfer::OnBackupPacket(const ReplyFrame &r)
         imageFromFile = 0;
         state_ = State::Idle;
         completed_ = true;
-        buttons(true);
-        status(catalogue_(Text::BackupDownloadedPrefix) + QString::number(p) + QLatin1Char('/') + QString::number(n));
+    }
+    progress(BackupEvent::Kind::Progress, true, p, n);
+    if (p == n) {
+        progress(BackupEvent::Kind::Finished, true, p, n);
         return;
     }
     ++SectorCnt;
-    buttons(false);
     carriedOn_ = true;
     if (!RequestBackupPacket())
-        stop(Text::BackupDataError, Check::Line);
+        stop(BackupEvent::Check::Line);
 }
 
-void BackupTransfer::OnBackupAck(const ReplyFrame &r)
+void BackupTransfer::OnBackupAck(Reply r)
 {
     // Acknowledgements nobody waits for, and short ones, are dropped as read packets are.
-    if (!FormOn || state_ != State::Writing || r.length < 4) {
-        qCDebug(lcLink) << "backup acknowledgement dropped: length" << r.length;
+    if (!FormOn || state_ != State::Writing || int(r.size()) < 4) {
+        qCDebug(lcLink) << "backup acknowledgement dropped: length" << int(r.size());
         return;
     }
     const bool wellEnded = r[3] == frames::BackupWriteStart;
-    if (wellEnded && r[1] == kAckTotalOutOfRange)
-        feedback_.ShowMessage(catalogue_(Text::BackupTotalOutOfRange));
-    if (wellEnded && r[1] == kAckPastTotal)
-        feedback_.ShowMessage(catalogue_(Text::BackupPacketPastTotal));
+    if (wellEnded && (r[1] == kAckTotalOutOfRange || r[1] == kAckPastTotal)) {
+        BackupEvent e;
+        e.kind = BackupEvent::Kind::Warning;
+        e.reading = false;
+        e.warning = r[1] == kAckPastTotal ? BackupEvent::Warning::PacketPastTotal
+                                          : BackupEvent::Warning::TotalOutOfRange;
+        report(e);
+    }
     if (!(r[2] == Send_cnt && r[1] == kAckTaken && r[2] <= SectorSum && wellEnded)) {
         qCDebug(lcLink) << "backup acknowledgement refused: status" << r[1] << "packet" << r[2] << "awaited"
                         << Send_cnt;
-        stop(Text::BackupDataError, Check::Acknowledgement, r[2], r[1]);
+        stop(BackupEvent::Check::Acknowledgement, r[2], r[1]);
         return;
     }
-    status(catalogue_(Text::BackupUploadingPrefix) + QString::number(Send_cnt) + QLatin1Char('/')
-           + QString::number(SectorSum));
-    progress(Send_cnt, SectorSum);
-    if (Send_cnt == SectorSum) {
-        buttons(true);
+    const bool last = Send_cnt == SectorSum;
+    if (last) {
         SectorCnt = 0;
         state_ = State::Idle;
         completed_ = true;
-        status(catalogue_(Text::BackupUploadedPrefix) + QString::number(Send_cnt) + QLatin1Char('/')
-               + QString::number(SectorSum));
+    }
+    progress(BackupEvent::Kind::Progress, false, Send_cnt, SectorSum);
+    if (last) {
+        progress(BackupEvent::Kind::Finished, false, Send_cnt, SectorSum);
         return;
     }
-    buttons(false);
     ++SectorCnt;
     carriedOn_ = true;
     if (!SendBackupPacket())
-        stop(Text::BackupDataError, Check::Line);
+        stop(BackupEvent::Check::Line);
 }
 
 void BackupTransfer::afterDecode(int replyLength)
@@ -251,81 +244,35 @@ void BackupTransfer::afterDecode(int replyLength)
     // Nothing came, or something that was not the awaited packet or acknowledgement (a reply
     // cut in two, a stray one): no next request will leave, so say so now.
     if (replyLength == 0)
-        stop(Text::NotConnectedStatus, Check::NoAnswer);
+        stop(BackupEvent::Check::NoAnswer);
     else
-        stop(Text::BackupDataError, Check::Cut);
-}
-
-bool BackupTransfer::mayDownloadBeSaved()
-{
-    if (imageDownloaded == 1)
-        return true;
-    feedback_.ShowMessage(catalogue_(Text::BackupDownloadFirst));
-    return false;
+        stop(BackupEvent::Check::Cut);
 }
 
 bool BackupTransfer::save(const QString &fileName)
 {
-    if (imageDownloaded != 1)
-        return false;
-    // Written beside the target and put in its place only when complete: a failed save never
-    // leaves half a backup where a good one was, and an old longer file leaves no tail.
-    QSaveFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::WriteOnly)) {
-        status(catalogue_(Text::BackupNoFile));
-        return false;
-    }
-    const QByteArray data = image.packets(SectorSum_temp);
-    if (file.write(data) != data.size() || !file.commit()) {
-        status(catalogue_(Text::BackupNoFile));
-        return false;
-    }
-    return true;
+    return hasDownload() && writeBackupFile(fileName, image.packets(SectorSum_temp));
 }
 
-bool BackupTransfer::open(const QString &fileName)
+BackupTransfer::Opened BackupTransfer::open(const QString &fileName)
 {
-    if (fileName.isEmpty()) {
-        status(catalogue_(Text::BackupNoFile));
-        return false;
-    }
-    if (!QFileInfo(fileName).isFile()) {
-        status(catalogue_(Text::BackupFileMissing));
-        return false;
-    }
-    // The whole file first: one that cannot be read, or holds no packet, changes nothing.
-    QFile file(fileName);
-    const QByteArray data = file.open(QIODevice::ReadOnly) ? file.read(BackupImage::kMaxBytes + 1) : QByteArray();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError || data.isEmpty()) {
-        status(catalogue_(Text::BackupNoFile));
-        return false;
-    }
+    const BackupFileContents file = readBackupFile(fileName);
+    Opened out{file.status, int(file.data.size()), 0};
+    if (file.status != BackupFileStatus::Ok && file.status != BackupFileStatus::TooLong)
+        return out;
     // Starts over: no write continues across a newly opened file.
     state_ = State::Idle;
     SectorSum = 0;
     SectorCnt = 0;
-    status(QString::number(data.size()));
-    const int packetCount = int((std::min<qsizetype>(data.size(), BackupImage::kMaxBytes) + BackupImage::kPacketSize - 1)
-                                / BackupImage::kPacketSize);
-    for (int k = 0; k < packetCount; ++k) {
-        auto &slot = image.slot[std::size_t(k)];
-        std::fill(slot.begin() + 1, slot.end(), 0); // a short last packet is padded with zeros
-        const QByteArray part = data.mid(qsizetype(k) * BackupImage::kPacketSize, BackupImage::kPacketSize);
-        std::copy(part.begin(), part.end(), slot.begin() + 1);
-    }
-    if (data.size() > BackupImage::kMaxBytes) {
-        // Too long for the stand. Its first packets are in the image now, which therefore holds
-        // neither an opened file nor a download.
-        imageFromFile = 0;
-        imageDownloaded = 0;
-        status(catalogue_(Text::BackupNoFile));
-        return false;
-    }
-    SectorSum = packetCount;
-    status(catalogue_(Text::BackupLengthPrefix) + QString::number(packetCount) + catalogue_(Text::BackupLengthSuffix));
-    imageFromFile = 1;
+    out.packets = image.load(file.data);
     imageDownloaded = 0;
-    return true;
+    if (file.status == BackupFileStatus::TooLong) {
+        imageFromFile = 0;
+        return out;
+    }
+    SectorSum = out.packets;
+    imageFromFile = 1;
+    return out;
 }
 
 } // namespace stand

@@ -1,37 +1,38 @@
 #pragma once
 
-#include "editions/catalogue.h"
+#include "backup/backupfile.h"
 #include "link/linkengine.h"
 
-#include <QByteArray>
 #include <QString>
-#include <array>
-#include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace stand {
 
-// The stand's settings memory as the PC holds it: packet p (1-based) in slot p-1, its 512 data
-// bytes at positions 1..512. Lives for the whole run.
-struct BackupImage
+// What a transfer did, as values; the backup window and standctl say it in their own words.
+struct BackupEvent
 {
-    static constexpr int kSlots = 128;
-    static constexpr int kPacketSize = 512;
-    static constexpr int kMaxBytes = kSlots * kPacketSize;
-    std::array<std::array<std::uint8_t, kPacketSize + 1>, kSlots> slot{};
+    enum class Kind {
+        Progress, // packet `done` of `total` went through
+        Finished, // ... and it was the last one
+        Stopped,  // the transfer ended short: `stop` says why
+        Warning,  // the stand's acknowledgement flagged the packet numbers: `warning`
+    };
+    enum class Warning { TotalOutOfRange, PacketPastTotal };
+    // The check that stopped a transfer.
+    enum class Check { NoAnswer, Refused, PacketNumber, Checksum, Acknowledgement, Cut, Line };
+    struct Stop
+    {
+        Check check = Check::NoAnswer;
+        int packet = 0;                  // the packet awaited
+        int gotPacket = 0, gotTotal = 0; // PacketNumber and Acknowledgement: what arrived
+    };
 
-    QByteArray packets(int count) const; // the data of packets 1..count, end to end
-};
-
-// What a transfer shows: the backup window, or a command-line front end.
-class BackupView
-{
-public:
-    virtual ~BackupView() = default;
-    virtual void setStatusText(const QString &text) = 0;
-    virtual int progressMaximum() const = 0;
-    virtual void setProgress(int value) = 0;
-    virtual void setButtonsEnabled(bool enabled) = 0;
+    Kind kind = Kind::Progress;
+    bool reading = true; // a download, not an upload
+    int done = 0, total = 0;
+    Stop stop;
+    Warning warning = Warning::TotalOutOfRange;
 };
 
 // Reads the stand's settings memory into the image and writes it back, packet by packet. Each
@@ -40,47 +41,46 @@ class BackupTransfer
 {
 public:
     static constexpr int kMaxPackets = 120;
+    using Listener = std::function<void(const BackupEvent &)>;
 
     // Takes the AA and BA replies of the link, and sees its every decode, for the life of the
-    // console.
-    BackupTransfer(LinkEngine &link, const Catalogue &catalogue, LinkFeedback &feedback);
+    // link.
+    explicit BackupTransfer(LinkEngine &link);
 
     enum class State { Idle, Reading, Writing };
     State state() const { return state_; }
 
-    // The window: attaching is its load, detaching its unload.
-    void attach(BackupView *view);
-    void detach(BackupView *view);
+    // A front end takes the transfer (the window's load) and lets it go (its unload); replies
+    // that come while nobody holds it are dropped.
+    void attach(Listener listener);
+    void detach();
 
-    // The read and write buttons.
-    void startDownload();
-    void startUpload();
-    // The save button asks this before its dialog: false (and the message shown) without a
-    // complete download.
-    bool mayDownloadBeSaved();
-    // The save and open buttons, after their dialogs. An empty name is a cancelled dialog.
-    // Their texts go to the status line; false when nothing was saved, or the image holds no
-    // opened file afterwards.
+    enum class Start { Started, NothingOpened, LineRefused };
+    Start startDownload();
+    Start startUpload();
+
+    // A complete download is held, ready to be saved.
+    bool hasDownload() const { return imageDownloaded == 1; }
+    // Writes the complete download; false when there is none or the file cannot be written.
     bool save(const QString &fileName);
-    bool open(const QString &fileName);
+    // Takes a file into the image for an upload. A file too long for the stand leaves its
+    // first packets in the image, which then holds neither a file nor a download.
+    struct Opened
+    {
+        BackupFileStatus status;
+        int bytes = 0;
+        int packets = 0;
+    };
+    Opened open(const QString &fileName);
 
     // The last transfer went through to its last packet.
     bool completed() const { return completed_; }
-    // Why the last transfer stopped short, if it did: the status text and the check that failed.
-    enum class Check { NoAnswer, Refused, PacketNumber, Checksum, Acknowledgement, Cut, Line };
-    struct Stop
-    {
-        Text reason;
-        Check check;
-        int packet = 0; // the packet awaited
-        int gotPacket = 0, gotTotal = 0; // PacketNumber: what arrived
-    };
-    std::optional<Stop> stopped() const { return stopped_; }
+    std::optional<BackupEvent::Stop> stopped() const { return stopped_; }
 
     bool RequestBackupPacket();
     bool SendBackupPacket();
-    void OnBackupPacket(const ReplyFrame &r);
-    void OnBackupAck(const ReplyFrame &r);
+    void OnBackupPacket(Reply r);
+    void OnBackupAck(Reply r);
     // The end of every decode: a transfer that this decode did not carry on has stopped.
     void afterDecode(int replyLength);
 
@@ -97,20 +97,17 @@ public:
     int SectorSum_temp = 0;
 
 private:
-    void status(const QString &text);
-    void progress(int done, int total);
-    void buttons(bool enabled);
+    void report(const BackupEvent &event);
+    void progress(BackupEvent::Kind kind, bool reading, int done, int total);
     // A transfer that ends without completing: say why and let the user try again.
-    void stop(Text why, Check check, int gotPacket = 0, int gotTotal = 0);
+    void stop(BackupEvent::Check check, int gotPacket = 0, int gotTotal = 0);
 
     LinkEngine &link_;
-    const Catalogue &catalogue_;
-    LinkFeedback &feedback_;
-    BackupView *view_ = nullptr;
+    Listener listener_;
     State state_ = State::Idle;
     bool carriedOn_ = false; // the decode running now sent the next request
     bool completed_ = false;
-    std::optional<Stop> stopped_;
+    std::optional<BackupEvent::Stop> stopped_;
 };
 
 } // namespace stand

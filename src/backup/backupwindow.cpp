@@ -11,8 +11,8 @@
 
 namespace stand {
 
-BackupWindow::BackupWindow(const Catalogue &catalogue, BackupTransfer &transfer, Desktop &desktop, QWidget *parent)
-    : QDialog(parent), catalogue_(catalogue), transfer_(transfer), desktop_(desktop)
+BackupWindow::BackupWindow(const Catalogue &catalogue, BackupDesk &desk, Desktop &desktop, QWidget *parent)
+    : QDialog(parent), catalogue_(catalogue), desk_(desk), desktop_(desktop)
 {
     setObjectName(QStringLiteral("Form5"));
     dressSecondaryWindow(this, catalogue_(Text::BackupCaption), QSize(330, 170), true);
@@ -44,24 +44,24 @@ BackupWindow::BackupWindow(const Catalogue &catalogue, BackupTransfer &transfer,
     bar->addWidget(status_, 1);
     bar->setGeometry(0, height() - 24, width(), 24);
 
-    connect(read_, &QPushButton::clicked, this, [this] { transfer_.startDownload(); });
-    connect(write_, &QPushButton::clicked, this, [this] { transfer_.startUpload(); });
+    connect(read_, &QPushButton::clicked, this, [this] { desk_.startDownload(); });
+    connect(write_, &QPushButton::clicked, this, [this] { desk_.startUpload(); });
     connect(save_, &QPushButton::clicked, this, &BackupWindow::saveFile);
     connect(open_, &QPushButton::clicked, this, &BackupWindow::openFile);
 
     // Load
     status_->setText(catalogue_(Text::Welcome));
-    transfer_.attach(this);
+    desk_.attach(this);
 }
 
 BackupWindow::~BackupWindow()
 {
-    transfer_.detach(this);
+    desk_.detach(this);
 }
 
 void BackupWindow::done(int result)
 {
-    transfer_.detach(this);
+    desk_.detach(this);
     QDialog::done(result);
 }
 
@@ -93,14 +93,14 @@ void BackupWindow::setButtonsEnabled(bool enabled)
 
 void BackupWindow::saveFile()
 {
-    if (!transfer_.mayDownloadBeSaved())
+    if (!desk_.mayDownloadBeSaved())
         return;
-    transfer_.save(desktop_.saveFileName(this, catalogue_(Text::BackupDialogTitle), catalogue_(Text::BackupFilter)));
+    desk_.save(desktop_.saveFileName(this, catalogue_(Text::BackupDialogTitle), catalogue_(Text::BackupFilter)));
 }
 
 void BackupWindow::openFile()
 {
-    transfer_.open(desktop_.openFileName(this, catalogue_(Text::BackupDialogTitle), catalogue_(Text::BackupFilter)));
+    desk_.open(desktop_.openFileName(this, catalogue_(Text::BackupDialogTitle), catalogue_(Text::BackupFilter)));
 }
 
 } // namespace stand

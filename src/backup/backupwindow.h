@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backup/backuptransfer.h"
+#include "backup/backupdesk.h"
 
 #include <QDialog>
 
@@ -18,7 +18,7 @@ class BackupWindow final : public QDialog, public BackupView
 {
     Q_OBJECT
 public:
-    BackupWindow(const Catalogue &catalogue, BackupTransfer &transfer, Desktop &desktop, QWidget *parent);
+    BackupWindow(const Catalogue &catalogue, BackupDesk &desk, Desktop &desktop, QWidget *parent);
     ~BackupWindow() override;
 
     void setStatusText(const QString &text) override;
@@ -34,7 +34,7 @@ private:
     void openFile();
 
     const Catalogue &catalogue_;
-    BackupTransfer &transfer_;
+    BackupDesk &desk_;
     Desktop &desktop_;
     QProgressBar *progress_ = nullptr;
     QPushButton *read_ = nullptr, *write_ = nullptr, *save_ = nullptr, *open_ = nullptr;

@@ -1,4 +1,5 @@
 #include "codes/codedesk.h"
+#include "console/linkfeedback.h"
 
 #include "codes/codewindow.h"
 #include "codes/codewindowconfig.h"
@@ -9,9 +10,9 @@ CodeDesk::CodeDesk(LinkEngine &link, const Catalogue &catalogue, LinkFeedback &f
     : catalogue_(catalogue), feedback_(feedback), programFolder_(std::move(programFolder)), codeSlots_(link),
       power_(link)
 {
-    link.setHandler(frames::CodeReply, [this](const ReplyFrame &r) { onCodeReply(r); });
-    link.setHandler(frames::WriteAck, [this](const ReplyFrame &r) { onWriteAck(r); });
-    link.setHandler(frames::PowerReply, [this](const ReplyFrame &r) { onPowerReply(r); });
+    link.setHandler(frames::CodeReply, [this](Reply r) { onCodeReply(r); });
+    link.setHandler(frames::WriteAck, [this](Reply r) { onWriteAck(r); });
+    link.setHandler(frames::PowerReply, [this](Reply r) { onPowerReply(r); });
 }
 
 CodeDesk::~CodeDesk() = default;
@@ -39,7 +40,7 @@ QList<CodeWindow *> CodeDesk::openWindows() const
     return open;
 }
 
-void CodeDesk::onCodeReply(const ReplyFrame &r)
+void CodeDesk::onCodeReply(Reply r)
 {
     const CodeReply reply = codeSlots_.OnCodeReply(r);
     if (reply.refusal) {
@@ -50,12 +51,12 @@ void CodeDesk::onCodeReply(const ReplyFrame &r)
         w->showCodeReply(reply);
 }
 
-void CodeDesk::onWriteAck(const ReplyFrame &r)
+void CodeDesk::onWriteAck(Reply r)
 {
     feedback_.ShowMessage(writeAckMessage(catalogue_, codeSlots_.OnWriteAck(r)));
 }
 
-void CodeDesk::onPowerReply(const ReplyFrame &r)
+void CodeDesk::onPowerReply(Reply r)
 {
     const PowerReply reply = power_.OnPowerReply(r);
     switch (reply.kind) {

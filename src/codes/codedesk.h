@@ -31,9 +31,9 @@ public:
     PowerSettings &power() { return power_; }
 
 private:
-    void onCodeReply(const ReplyFrame &r);
-    void onWriteAck(const ReplyFrame &r);
-    void onPowerReply(const ReplyFrame &r);
+    void onCodeReply(Reply r);
+    void onWriteAck(Reply r);
+    void onPowerReply(Reply r);
     // The open code windows, projector first.
     QList<CodeWindow *> openWindows() const;
 

@@ -10,6 +10,7 @@ namespace {
 constexpr int kCodeStart = 4;
 constexpr int kChecksumAt = 62;
 constexpr int kMaxBaudIndex = 9;
+constexpr int kReplyWaitTicks = 50;
 }
 
 ParsedCode ParseHexCode(const QString &text)
@@ -112,15 +113,15 @@ QByteArray slotWriteFrame(std::uint8_t slot, std::uint8_t baudIndex, const QByte
     return f;
 }
 
-CodeReply decodeCodeReply(const ReplyFrame &r)
+CodeReply decodeCodeReply(Reply r)
 {
     CodeReply out;
-    if (r.length != kCodeFrameSize) {
-        qCDebug(lcLink) << "code reply refused: length" << r.length;
+    if (int(r.size()) != kCodeFrameSize) {
+        qCDebug(lcLink) << "code reply refused: length" << int(r.size());
         out.refusal = Text::ReadCodeFailed;
         return out;
     }
-    const QByteArray frame = r.bytes();
+    const QByteArray frame = bytesOf(r);
     if (codeChecksum(frame) != r[kChecksumAt]) {
         qCDebug(lcLink) << "code reply refused: checksum";
         out.refusal = Text::ReadCodeFailed;
@@ -149,18 +150,18 @@ QString writeAckMessage(const Catalogue &catalogue, const WriteAck &ack)
 
 SendOutcome CodeSlots::request(const QByteArray &frame)
 {
-    if (!link_.SendFrame(frame))
-        return SendOutcome::NoPort;
-    link_.rec_Not_Decode = false;
-    link_.replyPending = true;
-    link_.rxSettleTicks = 50;
-    return SendOutcome::Sent;
+    Request r;
+    r.frame = frame;
+    r.awaits = familyBit(frames::CodeReply) | familyBit(frames::WriteAck);
+    r.settleTicks = kReplyWaitTicks;
+    r.reportMissing = true;
+    return link_.send(r);
 }
 
 WriteResult CodeSlots::WriteCodeSlot(std::uint8_t slot, std::uint8_t baudIndex, const QString &text, CodeForm form,
                                      const QString &caption)
 {
-    if (link_.txPacingTicks > 0)
+    if (link_.busy())
         return WriteResult{SendOutcome::Busy, std::nullopt, text};
     if (text.isEmpty())
         return WriteResult{SendOutcome::Refused, Text::InputDataError, text};
@@ -184,14 +185,14 @@ SendOutcome CodeSlots::DeleteCodeSlot(std::uint8_t slot)
     return request(slotRequestFrame(slot, SlotOperation::Delete));
 }
 
-WriteAck CodeSlots::OnWriteAck(const ReplyFrame &r) const
+WriteAck CodeSlots::OnWriteAck(Reply r) const
 {
     WriteAck ack;
-    ack.wellFormed = r.length == 4;
+    ack.wellFormed = int(r.size()) == 4;
     ack.accepted = ack.wellFormed && r[2] == 0x00;
     ack.caption = writeCaption_;
     if (!ack.wellFormed)
-        qCDebug(lcLink) << "write acknowledgement refused: length" << r.length;
+        qCDebug(lcLink) << "write acknowledgement refused: length" << int(r.size());
     return ack;
 }
 

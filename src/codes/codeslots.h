@@ -47,7 +47,7 @@ struct CodeReply
     int baudIndex = 0;
     QByteArray code;
 };
-CodeReply decodeCodeReply(const ReplyFrame &r);
+CodeReply decodeCodeReply(Reply r);
 
 // A decoded write acknowledgement, with the caption of the write it answers.
 struct WriteAck
@@ -78,8 +78,8 @@ public:
     SendOutcome ReadCodeSlot(std::uint8_t slot);
     SendOutcome DeleteCodeSlot(std::uint8_t slot);
 
-    CodeReply OnCodeReply(const ReplyFrame &r) const { return decodeCodeReply(r); }
-    WriteAck OnWriteAck(const ReplyFrame &r) const;
+    CodeReply OnCodeReply(Reply r) const { return decodeCodeReply(r); }
+    WriteAck OnWriteAck(Reply r) const;
 
 private:
     SendOutcome request(const QByteArray &frame);

@@ -1,4 +1,5 @@
 #include "codes/codewindow.h"
+#include "console/linkfeedback.h"
 
 #include "codes/codelibrary.h"
 #include "codes/keypicture.h"

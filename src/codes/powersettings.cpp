@@ -64,17 +64,17 @@ PowerCheck checkPowerTexts(const QString &delayText, const QString &countText)
     return out;
 }
 
-PowerReply decodePowerReply(const ReplyFrame &r)
+PowerReply decodePowerReply(Reply r)
 {
     PowerReply out;
-    if (r.length == 3) {
+    if (int(r.size()) == 3) {
         out.kind = PowerReply::Kind::WriteAnswer;
         out.accepted = r[1] == 0x00;
-    } else if (r.length == 7 && r[6] == frames::PowerStart) {
+    } else if (int(r.size()) == 7 && r[6] == frames::PowerStart) {
         out.kind = PowerReply::Kind::Settings;
         out.values = PowerValues{r[2], r[3], r[4], r[5]};
     } else {
-        qCDebug(lcLink) << "power reply ignored: length" << r.length;
+        qCDebug(lcLink) << "power reply ignored: length" << int(r.size());
     }
     return out;
 }
@@ -99,15 +99,16 @@ PowerFill powerFillOf(const PowerValues &v, int delayItems, int countItems, int 
 
 SendOutcome PowerSettings::request(const QByteArray &frame, PowerWait wait)
 {
-    if (!link_.SendFrame(frame))
-        return SendOutcome::NoPort;
-    link_.rec_Not_Decode = false;
-    link_.replyPending = true;
+    Request r;
+    r.frame = frame;
+    r.awaits = familyBit(frames::PowerReply);
     if (wait == PowerWait::ArmTimeout)
-        link_.rxSettleTicks = kWaitTicks;
+        r.settleTicks = kWaitTicks;
     else
-        link_.txPacingTicks = kWaitTicks;
-    return SendOutcome::Sent;
+        r.pacingTicks = kWaitTicks;
+    r.reportMissing = true;
+    r.refuseWhileBusy = true;
+    return link_.send(r);
 }
 
 PowerSettings::WriteResult PowerSettings::WritePowerSettings(const QString &delayText, const QString &countText,
@@ -116,29 +117,21 @@ PowerSettings::WriteResult PowerSettings::WritePowerSettings(const QString &dela
     WriteResult out{SendOutcome::Refused, checkPowerTexts(delayText, countText)};
     if (out.check.refusal)
         return out;
-    if (link_.txPacingTicks > 0) {
-        out.outcome = SendOutcome::Busy;
-        return out;
-    }
     out.outcome = request(powerWriteFrame(powerValuesOf(controls)), wait);
     return out;
 }
 
 SendOutcome PowerSettings::ReadPowerSettings(PowerWait wait)
 {
-    if (link_.txPacingTicks > 0)
-        return SendOutcome::Busy;
     return request(powerReadFrame(), wait);
 }
 
 SendOutcome PowerSettings::StartIrLearning()
 {
-    if (link_.txPacingTicks > 0)
-        return SendOutcome::Busy;
-    if (!link_.SendFrame(frames::keyCommand(frames::kIrLearningCode)))
-        return SendOutcome::NoPort;
-    link_.rec_Not_Decode = false;
-    return SendOutcome::Sent;
+    Request r;
+    r.frame = frames::keyCommand(frames::kIrLearningCode);
+    r.refuseWhileBusy = true;
+    return link_.send(r);
 }
 
 } // namespace stand

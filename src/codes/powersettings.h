@@ -48,7 +48,7 @@ struct PowerReply
     bool accepted = false; // WriteAnswer
     PowerValues values;    // Settings
 };
-PowerReply decodePowerReply(const ReplyFrame &r);
+PowerReply decodePowerReply(Reply r);
 
 // List positions that a stored record selects, -1 for none. Filling stops at the first one
 // that does not fit its list: positions past it are nullopt.
@@ -79,7 +79,7 @@ public:
     SendOutcome ReadPowerSettings(PowerWait wait);
     SendOutcome StartIrLearning();
 
-    PowerReply OnPowerReply(const ReplyFrame &r) const { return decodePowerReply(r); }
+    PowerReply OnPowerReply(Reply r) const { return decodePowerReply(r); }
 
 private:
     SendOutcome request(const QByteArray &frame, PowerWait wait);

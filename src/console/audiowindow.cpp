@@ -3,7 +3,6 @@
 #include "console/panelwidgets.h"
 #include "console/windowparts.h"
 #include "editions/catalogue.h"
-#include "link/hex.h"
 #include "link/linkengine.h"
 
 #include <QMouseEvent>
@@ -94,8 +93,7 @@ bool AudioWindow::lampLit() const
 void AudioWindow::press(int index)
 {
     shape1_->setLit(true);
-    const int base = HexPairToByte(u"40").value_or(0x40);
-    link_.EnqueueKeyCommand(static_cast<std::uint8_t>(base + index), kPacingTicks, false);
+    link_.EnqueueKeyCommand(static_cast<std::uint8_t>(kFirstAudioKey + index), kPacingTicks, false);
 }
 
 } // namespace stand

@@ -34,6 +34,8 @@ class AudioWindow final : public QDialog
 public:
     static constexpr int kButtons = 12;
     static constexpr std::uint8_t kPacingTicks = 10;
+    // The amplifier's keys are 40.. in the panel's key codes, one per button.
+    static constexpr std::uint8_t kFirstAudioKey = 0x40;
 
     AudioWindow(const Catalogue &catalogue, LinkEngine &link, QWidget *parent);
 

@@ -4,7 +4,6 @@
 #include "console/audiowindow.h"
 #include "console/panelpicture.h"
 #include "console/panelwidgets.h"
-#include "backup/backuptransfer.h"
 #include "backup/backupwindow.h"
 #include "codes/codedesk.h"
 #include "codes/codewindow.h"
@@ -14,7 +13,7 @@
 #include "platform/itemreader.h"
 #include "platform/serialport.h"
 #include "platform/settingsstore.h"
-#include "service/servicerequests.h"
+#include "service/servicedesk.h"
 #include "service/servicewindow.h"
 
 #include <QApplication>
@@ -31,6 +30,8 @@ namespace stand {
 
 namespace {
 const QString kSection = QStringLiteral("Settings");
+// A pressed key waits this long for the stand's answer.
+constexpr int kKeyAnswerTicks = 20;
 const QString kPortKey = QStringLiteral("combo1.listindex");
 const QString kExpandKey = QStringLiteral("expand");
 
@@ -45,8 +46,7 @@ const QString kHelpFileName = QStringLiteral("help.html");
 MainWindow::MainWindow(const Edition &edition, SettingsStore &settings, SerialPort &port, Desktop &desktop,
                        QString programFolder, QWidget *parent)
     : QMainWindow(parent), edition_(edition), catalogue_(edition.language), geometry_(geometryOf(edition)),
-      settings_(settings), port_(port), desktop_(desktop), programFolder_(std::move(programFolder)),
-      link_(catalogue_, *this)
+      settings_(settings), port_(port), desktop_(desktop), programFolder_(std::move(programFolder))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(edition_.caption);
@@ -56,15 +56,16 @@ MainWindow::MainWindow(const Edition &edition, SettingsStore &settings, SerialPo
     f.setPointSizeF(10.5);
     setFont(f);
 
-    link_.setPort(&port_);
+    link_.setLine(&port_);
     // The exchanges of the other windows, with their reply handlers, for the whole run.
     codes_ = std::make_unique<CodeDesk>(link_, catalogue_, *this, programFolder_);
-    backup_ = std::make_unique<BackupTransfer>(link_, catalogue_, *this);
-    service_ = std::make_unique<ServiceRequests>(link_);
-    link_.setHandler(frames::SerialReply, [this](const ReplyFrame &r) { onSerialReply(r); });
-    link_.setHandler(frames::SensitivityReply, [this](const ReplyFrame &r) { onSensitivityReply(r); });
+    backup_ = std::make_unique<BackupDesk>(link_, catalogue_, *this);
+    service_ = std::make_unique<ServiceDesk>(link_, catalogue_, *this, settings_);
     connect(this, &MainWindow::serviceWindowRequested, this, &MainWindow::openService);
-    link_.setStatusCodeHandler([this](std::uint8_t code) { ShowStatusCode(code); });
+    link_.addListener([this](const LinkEvent &e) {
+        if (!showLinkEvent(e, catalogue_, *this))
+            ShowStatusCode(e.code);
+    });
     connect(&port_, &SerialPort::received, this, [this](const QByteArray &bytes) { link_.onReceived(bytes); });
     connect(&port_, &SerialPort::lost, this, &MainWindow::onPortLost);
 
@@ -319,9 +320,6 @@ bool MainWindow::startUp()
     if (!LoadKeyCodes(programFile(QStringLiteral("code.txt")), keys_))
         return false;
 
-    // 6.
-    link_.rec_Not_Decode = false;
-
     // 7. the line settings are fixed by the port adapter (9600,n,8,1, binary, every byte reported)
 
     // 8. the stored port
@@ -353,16 +351,14 @@ void MainWindow::portReopen()
         return;
     }
     portItems_[static_cast<std::size_t>(index)]->setChecked(true);
-    link_.rec_Not_Decode = false;
-    link_.rxSettleTicks = 20;
-    link_.SendFrame(frames::portProbe());
+    link_.probe();
 }
 
 void MainWindow::onPortLost()
 {
     for (QAction *a : portItems_)
         a->setChecked(false);
-    link_.reportMissingAnswer();
+    link_.onLineLost();
 }
 
 void MainWindow::ShowStatus(const QString &text)
@@ -373,6 +369,11 @@ void MainWindow::ShowStatus(const QString &text)
 void MainWindow::ShowMessage(const QString &text)
 {
     desktop_.message(this, edition_.appTitle, text);
+}
+
+BackupTransfer &MainWindow::backup()
+{
+    return backup_->transfer();
 }
 
 QString MainWindow::statusText() const
@@ -389,10 +390,10 @@ void MainWindow::showKeyName(int entry)
 
 void MainWindow::onZonePressed(int zone)
 {
-    link_.EnqueueKeyCommand(keys_.keyCodes[zone], keys_.keyPacing[zone], false);
+    // A press waits for the stand's answer; a release does not.
+    link_.EnqueueKeyCommand(keys_.keyCodes[zone], keys_.keyPacing[zone], false, kKeyAnswerTicks);
     showKeyName(zone);
     shape4_->setLit(true);
-    link_.rxSettleTicks = 20;
 }
 
 void MainWindow::onZoneReleased(int zone)
@@ -474,39 +475,7 @@ void MainWindow::openBackup()
 
 void MainWindow::openService()
 {
-    serviceWindow_ = new ServiceWindow(catalogue_, *service_, settings_, *this, this);
-    openModal(serviceWindow_);
-}
-
-// Replies for a closed service window are dropped; the link's bookkeeping is done either way.
-void MainWindow::onSerialReply(const ReplyFrame &r)
-{
-    const SerialReply reply = service_->OnSerialReply(r);
-    if (!serviceWindow_ || !serviceWindow_->FormOn)
-        return;
-    switch (reply.kind) {
-    case SerialReply::Kind::WriteAnswer:
-        if (!reply.wellEnded)
-            ShowStatus(catalogue_(Text::ServiceCommFailed));
-        else
-            ShowMessage(catalogue_(reply.accepted ? Text::ServiceWritten : Text::ServiceWriteFailed));
-        break;
-    case SerialReply::Kind::Number:
-        serviceWindow_->showSerialReply(reply);
-        break;
-    case SerialReply::Kind::BadSum:
-        ShowMessage(catalogue_(Text::ServiceReadSerialFailed));
-        break;
-    case SerialReply::Kind::Ignored:
-        break;
-    }
-}
-
-void MainWindow::onSensitivityReply(const ReplyFrame &r)
-{
-    const auto level = service_->OnSensitivityReply(r);
-    if (level && serviceWindow_ && serviceWindow_->FormOn)
-        serviceWindow_->showLevel(*level);
+    openModal(service_->newServiceWindow(this));
 }
 
 void MainWindow::storeSettings()

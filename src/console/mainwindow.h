@@ -4,7 +4,7 @@
 #include "console/layouts.h"
 #include "editions/catalogue.h"
 #include "editions/edition.h"
-#include "link/linkengine.h"
+#include "console/linkfeedback.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -19,10 +19,10 @@ class QTimer;
 
 namespace stand {
 
+class BackupDesk;
 class BackupTransfer;
 class CodeDesk;
-class ServiceRequests;
-class ServiceWindow;
+class ServiceDesk;
 class Desktop;
 class GestureZone;
 class KeyZone;
@@ -50,7 +50,7 @@ public:
 
     LinkEngine &link() { return link_; }
     CodeDesk &codeDesk() { return *codes_; }
-    BackupTransfer &backup() { return *backup_; }
+    BackupTransfer &backup();
     const KeyTables &keyTables() const { return keys_; }
     QString programFile(const QString &name) const;
 
@@ -84,8 +84,6 @@ private:
     void openVisualizerCodes();
     void openBackup();
     void openService();
-    void onSerialReply(const ReplyFrame &r);
-    void onSensitivityReply(const ReplyFrame &r);
     void openModal(QDialog *dialog);
     void storeSettings();
 
@@ -98,9 +96,8 @@ private:
     QString programFolder_;
     LinkEngine link_;
     std::unique_ptr<CodeDesk> codes_;
-    std::unique_ptr<BackupTransfer> backup_;
-    std::unique_ptr<ServiceRequests> service_;
-    QPointer<ServiceWindow> serviceWindow_;
+    std::unique_ptr<BackupDesk> backup_;
+    std::unique_ptr<ServiceDesk> service_;
     KeyTables keys_;
     QString helpFile_;
     int serviceClickCount_ = 0;

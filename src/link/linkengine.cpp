@@ -1,22 +1,23 @@
 #include "link/linkengine.h"
 
-#include "editions/catalogue.h"
 #include "link/hex.h"
+#include "link/line.h"
 #include "link/linklog.h"
-#include "platform/serialport.h"
 
 namespace stand {
 
-LinkEngine::LinkEngine(const Catalogue &catalogue, LinkFeedback &feedback)
-    : catalogue_(catalogue), feedback_(feedback)
-{
+namespace {
+// How long the port probe waits for the connection reply.
+constexpr int kProbeSettleTicks = 20;
+// A reply is taken once the line has been quiet this long.
+constexpr int kReceiveSettleTicks = 2;
 }
 
 bool LinkEngine::SendFrame(const QByteArray &frame)
 {
-    // Whoever sends sets the link state for the tick to act on, also when the port refuses.
+    // The request's wait stands also when the line refuses, so the tick has work.
     wake();
-    if (!port_ || !port_->isOpen()) {
+    if (!line_ || !line_->isOpen()) {
         // A queued command is retried every tick; say so once.
         if (!refusing_)
             qCDebug(lcLink) << "tx refused, no port:" << qPrintable(hexDump(frame));
@@ -24,19 +25,56 @@ bool LinkEngine::SendFrame(const QByteArray &frame)
         return false;
     }
     refusing_ = false;
-    const bool ok = port_->write(frame);
+    const bool ok = line_->write(frame);
     qCDebug(lcLink) << (ok ? "tx" : "tx failed") << qPrintable(hexDump(frame));
     return ok;
 }
 
-bool LinkEngine::EnqueueKeyCommand(std::uint8_t code, std::uint8_t pacingTicks, bool noDecode)
+void LinkEngine::arm(const Request &request)
+{
+    if (request.decode != Decode::AsBefore)
+        rec_Not_Decode = request.decode == Decode::Skip;
+    if (request.settleTicks > 0)
+        rxSettleTicks = request.settleTicks;
+    if (request.pacingTicks > 0)
+        txPacingTicks = request.pacingTicks;
+    if (request.reportMissing)
+        replyPending = true;
+    awaited_ = request.awaits;
+}
+
+SendOutcome LinkEngine::send(const Request &request)
+{
+    if (request.refuseWhileBusy && busy())
+        return SendOutcome::Busy;
+    if (request.armBeforeWrite)
+        arm(request);
+    if (!SendFrame(request.frame))
+        return SendOutcome::NoPort;
+    if (!request.armBeforeWrite)
+        arm(request);
+    return SendOutcome::Sent;
+}
+
+SendOutcome LinkEngine::probe()
+{
+    Request r;
+    r.frame = frames::portProbe();
+    r.awaits = familyBit(frames::StatusReply);
+    r.settleTicks = kProbeSettleTicks;
+    r.armBeforeWrite = true;
+    return send(r);
+}
+
+bool LinkEngine::EnqueueKeyCommand(std::uint8_t code, std::uint8_t pacingTicks, bool noDecode, int settleTicks)
 {
     wake();
-    if (!txQueue.push(TxSlot{code, pacingTicks, noDecode})) {
+    const bool queued = txQueue.push(TxSlot{code, pacingTicks, noDecode});
+    if (!queued)
         qCWarning(lcLink) << "key queue full, command refused:" << Qt::hex << code;
-        return false;
-    }
-    return true;
+    if (settleTicks > 0)
+        rxSettleTicks = settleTicks;
+    return queued;
 }
 
 void LinkEngine::onReceived(const QByteArray &bytes)
@@ -45,7 +83,13 @@ void LinkEngine::onReceived(const QByteArray &bytes)
     const int dropped = rxRing.append(bytes);
     if (dropped > 0)
         qCWarning(lcLink) << "receive ring overflow, oldest" << dropped << "bytes dropped";
-    rxSettleTicks = 2;
+    rxSettleTicks = kReceiveSettleTicks;
+}
+
+void LinkEngine::onLineLost()
+{
+    report(LinkEvent{LinkEvent::Kind::LineLost});
+    reportMissingAnswer();
 }
 
 void LinkEngine::tick()
@@ -55,6 +99,16 @@ void LinkEngine::tick()
     inTick_ = true;
     runTick();
     inTick_ = false;
+}
+
+void LinkEngine::reset()
+{
+    txQueue = TxQueue{};
+    rxRing = RxRing{};
+    txPacingTicks = rxSettleTicks = 0;
+    replyPending = rec_Not_Decode = false;
+    awaited_ = 0;
+    replyLength = 0;
 }
 
 void LinkEngine::runTick()
@@ -77,15 +131,16 @@ void LinkEngine::runTick()
     // the timer may fire before their receive event, and would cut the reply in two.
     if (rxSettleTicks < 1)
         return;
-    if (rxSettleTicks == 1 && port_)
-        port_->drain();
+    if (rxSettleTicks == 1 && line_)
+        line_->drain();
     if (--rxSettleTicks != 0)
         return;
 
     extractReply();
     decode();
-    for (const auto &observer : decodeObservers_)
-        observer(replyLength);
+    LinkEvent done{LinkEvent::Kind::Decoded};
+    done.length = replyLength;
+    report(done);
 }
 
 void LinkEngine::decode()
@@ -114,67 +169,63 @@ void LinkEngine::extractReply()
     }
     replyLength = n;
     if (n > 0)
-        qCDebug(lcLink) << "rx" << qPrintable(hexDump(replyFrame().bytes()));
+        qCDebug(lcLink) << "rx" << qPrintable(hexDump(bytesOf(lastReply())));
     else
         qCDebug(lcLink) << "rx nothing decodable";
 }
 
 void LinkEngine::reportMissingAnswer()
 {
-    if (replyPending && messagesOpen_ == 0) {
-        showMessage(catalogue_(Text::NotConnectedMessage));
+    LinkEvent e{LinkEvent::Kind::NoAnswer};
+    // While an event of ours is being shown (a message box), the missing answer is not a
+    // second box.
+    e.waiting = replyPending && reporting_ == 0;
+    report(e);
+    if (e.waiting)
         replyPending = false;
-    } else {
-        feedback_.ShowStatus(catalogue_(Text::NotConnectedStatus));
-    }
 }
 
 void LinkEngine::dispatchReply()
 {
-    const ReplyFrame r = replyFrame();
-    const std::uint8_t family = r[0];
-    switch (family) {
-    case frames::StatusReply:
-        feedback_.ShowStatus(catalogue_(Text::CommSuccessStatusReply));
-        onStatusReply(r);
-        return;
-    case frames::SensitivityReply:
-        break; // no status text for this family
-    case frames::WriteAck:
-    case frames::PowerReply:
-        feedback_.ShowStatus(catalogue_(Text::CommSuccess));
+    const Reply r = lastReply();
+    const auto family = static_cast<frames::Family>(r[0]);
+    // The answer the request waited for has come: no missing-answer box is due for it.
+    if ((awaited_ & familyBit(family)) || family == frames::WriteAck || family == frames::PowerReply) {
         replyPending = false;
-        break;
-    default:
-        feedback_.ShowStatus(catalogue_(Text::CommSuccess));
-        break;
+        awaited_ = 0;
     }
+    LinkEvent answered{LinkEvent::Kind::Answered};
+    answered.family = family;
+    report(answered);
+    if (family == frames::StatusReply)
+        onStatusReply(r);
     if (const ReplyHandler &h = handlers_[family])
         h(r);
 }
 
-void LinkEngine::onStatusReply(const ReplyFrame &r)
+void LinkEngine::onStatusReply(Reply r)
 {
-    if (r.length != 4 || r[3] != frames::KeyStart) {
-        feedback_.ShowStatus(catalogue_(Text::ReceivedDataWrong));
+    if (r.size() != 4 || r[3] != frames::KeyStart) {
+        report(LinkEvent{LinkEvent::Kind::BadStatusReply});
         return;
     }
-    const std::uint8_t code = r[2];
-    if (code == frames::kConnectedCode) {
-        feedback_.ShowStatus(catalogue_(Text::Connected));
-    } else if (code == frames::kIrLearningCode) {
-        showMessage(catalogue_(Text::IrLearningPrompt));
-    } else if (statusCodeHandler_) {
-        statusCodeHandler_(code);
-    }
+    LinkEvent e{r[2] == frames::kConnectedCode ? LinkEvent::Kind::Connected : LinkEvent::Kind::StatusCode};
+    e.code = r[2];
+    report(e);
 }
 
-// While a box of ours is open, a missing answer goes to the status line instead of a second box.
-void LinkEngine::showMessage(const QString &text)
+void LinkEngine::report(const LinkEvent &event)
 {
-    ++messagesOpen_;
-    feedback_.ShowMessage(text);
-    --messagesOpen_;
+    ++reporting_;
+    for (const Listener &l : listeners_)
+        l(event);
+    --reporting_;
+}
+
+LinkState LinkEngine::state() const
+{
+    return LinkState{txPacingTicks, rxSettleTicks, replyPending, rec_Not_Decode,
+                     replyLength,   !rxRing.isEmpty(), txQueue.waiting()};
 }
 
 void LinkEngine::setHandler(frames::Family family, ReplyHandler handler)

@@ -4,98 +4,146 @@
 #include "link/rings.h"
 
 #include <QByteArray>
-#include <QString>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace stand {
 
-class Catalogue;
-class SerialPort;
+class Line;
 
-// Where the link reports to: the main window's status line and message boxes.
-class LinkFeedback
+// One reply as a family handler sees it: its bytes from the first one that can begin a reply.
+using Reply = std::span<const std::uint8_t>;
+
+inline QByteArray bytesOf(Reply r)
 {
-public:
-    virtual ~LinkFeedback() = default;
-    virtual void ShowStatus(const QString &text) = 0;
-    virtual void ShowMessage(const QString &text) = 0;
+    return QByteArray(reinterpret_cast<const char *>(r.data()), qsizetype(r.size()));
+}
+
+// Reply families as a set: one bit per family (the families' high digits differ).
+using FamilySet = std::uint16_t;
+constexpr FamilySet familyBit(frames::Family f)
+{
+    return FamilySet(1u << (f >> 4));
+}
+
+// What the next decode does with the bytes that arrive.
+enum class Decode : std::uint8_t {
+    Reply,    // decode them
+    Skip,     // drop them silently, once
+    AsBefore, // leave the flag as it is
 };
 
-// The last extracted reply as a family handler sees it.
-struct ReplyFrame
+// One exchange's request: the frame and how the link is to treat its answer.
+struct Request
 {
-    const std::array<std::uint8_t, RxRing::kSize + 1> &buffer;
-    int length;
-
-    std::uint8_t operator[](int k) const { return buffer[static_cast<std::size_t>(k)]; }
-    QByteArray bytes() const { return QByteArray(reinterpret_cast<const char *>(buffer.data()), length); }
+    QByteArray frame;
+    // The reply families that answer it; a reply of one of them ends the wait.
+    FamilySet awaits = 0;
+    // Ticks to wait for the first byte of the answer before the decode that reports none
+    // (0: no wait armed; the answer is decoded when it comes).
+    int settleTicks = 0;
+    // Ticks the queued key commands are held back, and the link counts as busy.
+    int pacingTicks = 0;
+    // A missing answer is reported as a message box, not only in the status line.
+    bool reportMissing = false;
+    Decode decode = Decode::Reply;
+    // Refused (Busy, nothing sent) while queued key commands are being held back.
+    bool refuseWhileBusy = false;
+    // The wait is armed before the write, so that it stands also when the write fails.
+    bool armBeforeWrite = false;
 };
 
-using ReplyHandler = std::function<void(const ReplyFrame &)>;
-
-// What became of a request of one of the windows' exchanges.
+// What became of a request.
 enum class SendOutcome {
     Sent,
-    Busy,    // txPacingTicks was running: nothing sent, nothing shown
+    Busy,    // the link was holding the line: nothing sent, nothing shown
     Refused, // the input was refused: its message is the caller's to show
     NoPort,  // the line took nothing
 };
 
+// What the link saw, as values; the front ends turn them into texts, lamps and exit statuses.
+struct LinkEvent
+{
+    enum class Kind {
+        Answered,       // a reply of `family` was taken, before its handler runs
+        Connected,      // the connection reply
+        StatusCode,     // a status reply carrying `code`
+        BadStatusReply, // a status reply of the wrong shape
+        NoAnswer,       // nothing decodable arrived; `waiting`: the request wanted to be told
+        LineLost,       // the line failed for good
+        Decoded,        // the end of a decode; `length` is the reply's, 0 when nothing came
+    };
+    Kind kind;
+    frames::Family family = frames::StatusReply;
+    std::uint8_t code = 0;
+    bool waiting = false;
+    int length = 0;
+};
+
+// A read-only view of the link state, for front ends that show it and for tests.
+struct LinkState
+{
+    int txPacingTicks = 0;
+    int rxSettleTicks = 0;
+    bool replyPending = false;
+    bool rec_Not_Decode = false;
+    int replyLength = 0;
+    bool received = false; // bytes wait in the receive ring
+    int queued = 0;        // key commands waiting to be sent
+};
+
 // The link state and the 20 ms tick: paces queued key commands onto the line, waits for the
-// line to settle, takes what arrived as one reply and hands it to its family's handler.
+// line to settle, takes what arrived as one reply and hands it to its family's handler. Only
+// the link writes its counters and flags; exchanges say what they need through send().
 class LinkEngine
 {
 public:
-    LinkEngine(const Catalogue &catalogue, LinkFeedback &feedback);
+    using ReplyHandler = std::function<void(Reply)>;
+    using Listener = std::function<void(const LinkEvent &)>;
 
-    void setPort(SerialPort *port) { port_ = port; }
+    void setLine(Line *line) { line_ = line; }
 
-    // Writes the whole frame at once, bypassing the queue. False when no port is open.
-    bool SendFrame(const QByteArray &frame);
+    // Sends an exchange's frame at once, bypassing the queue, and arms the wait it asks for.
+    SendOutcome send(const Request &request);
+    // The port probe, as every opening of a port sends it.
+    SendOutcome probe();
     // Queues a key command for the tick; false when the queue is full (the command is refused).
-    bool EnqueueKeyCommand(std::uint8_t code, std::uint8_t pacingTicks, bool noDecode);
+    // `settleTicks` > 0 waits that long for an answer from now on (a panel key press).
+    bool EnqueueKeyCommand(std::uint8_t code, std::uint8_t pacingTicks, bool noDecode, int settleTicks = 0);
     // The receive event: store the bytes and restart the settle count.
     void onReceived(const QByteArray &bytes);
+    // The line failed for good: say so, and that no answer will come.
+    void onLineLost();
     // One tick of Timer1. Does nothing when called from inside a running tick
-    // (a message box that the tick opened runs a nested event loop).
+    // (a message box opened from an event runs a nested event loop).
     void tick();
-    // Reports that the stand did not answer: a message box while a request waits for its
-    // answer, the status line otherwise.
-    void reportMissingAnswer();
+    // Forgets everything queued, awaited and received, as at start.
+    void reset();
 
     void setHandler(frames::Family family, ReplyHandler handler);
+    // Listeners are called in the order they were added.
+    void addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
     // Called whenever the tick may have work again: a frame written, a command queued, bytes
     // received. The timer that drives the tick may sleep while idle() and wake here.
     void setWakeHandler(std::function<void()> handler) { wake_ = std::move(handler); }
+
     // Nothing to send, nothing to wait for, nothing arriving: a tick would do nothing.
     bool idle() const
     {
         return txQueue.isEmpty() && txPacingTicks == 0 && rxSettleTicks == 0 && !replyPending && rxRing.isEmpty();
     }
-
-    // Called at the end of every decode, once the reply (or its absence) has been handled, with
-    // the reply's length: 0 when nothing decodable arrived. Observers are called in the order
-    // they were added.
-    void addDecodeObserver(std::function<void(int)> observer) { decodeObservers_.push_back(std::move(observer)); }
-    // Called with the status code of every status reply other than the connection reply.
-    void setStatusCodeHandler(std::function<void(std::uint8_t)> handler) { statusCodeHandler_ = std::move(handler); }
-
-    // Link state; windows read and set it as their requests need.
-    TxQueue txQueue;
-    RxRing rxRing;
-    int txPacingTicks = 0;
-    int rxSettleTicks = 0;
-    bool replyPending = false;
-    bool rec_Not_Decode = false;
-    std::array<std::uint8_t, RxRing::kSize + 1> ReplyBuffer{};
-    int replyLength = 0;
-
-    ReplyFrame replyFrame() const { return ReplyFrame{ReplyBuffer, replyLength}; }
+    // Queued key commands are being held back: the guarded requests are refused.
+    bool busy() const { return txPacingTicks > 0; }
+    LinkState state() const;
+    // The last extracted reply.
+    Reply lastReply() const { return Reply(ReplyBuffer.data(), std::size_t(replyLength)); }
 
 private:
+    bool SendFrame(const QByteArray &frame);
+    void arm(const Request &request);
     void runTick();
     void decode();
     void wake()
@@ -105,19 +153,27 @@ private:
     }
     void extractReply();
     void dispatchReply();
-    void onStatusReply(const ReplyFrame &r);
-    void showMessage(const QString &text);
+    void onStatusReply(Reply r);
+    void reportMissingAnswer();
+    void report(const LinkEvent &event);
 
-    const Catalogue &catalogue_;
-    LinkFeedback &feedback_;
-    SerialPort *port_ = nullptr;
+    Line *line_ = nullptr;
     std::array<ReplyHandler, 256> handlers_{};
-    std::function<void(std::uint8_t)> statusCodeHandler_;
-    std::vector<std::function<void(int)>> decodeObservers_;
+    std::vector<Listener> listeners_;
     std::function<void()> wake_;
     bool inTick_ = false;
-    int messagesOpen_ = 0;
+    int reporting_ = 0;
     bool refusing_ = false;
+
+    TxQueue txQueue;
+    RxRing rxRing;
+    int txPacingTicks = 0;
+    int rxSettleTicks = 0;
+    bool replyPending = false;
+    bool rec_Not_Decode = false;
+    FamilySet awaited_ = 0;
+    std::array<std::uint8_t, RxRing::kSize + 1> ReplyBuffer{};
+    int replyLength = 0;
 };
 
 } // namespace stand

@@ -40,31 +40,40 @@ QByteArray sensitivityFrame(bool set, int levelIndex)
 
 SendOutcome ServiceRequests::WriteSerial(std::int32_t number)
 {
-    if (link_.txPacingTicks > 0)
-        return SendOutcome::Busy;
-    link_.replyPending = true;
-    link_.txPacingTicks = kWritePacing;
-    return link_.SendFrame(serialWriteFrame(number)) ? SendOutcome::Sent : SendOutcome::NoPort;
+    Request r;
+    r.frame = serialWriteFrame(number);
+    r.awaits = familyBit(frames::SerialReply);
+    r.pacingTicks = kWritePacing;
+    r.reportMissing = true;
+    r.decode = Decode::AsBefore;
+    r.refuseWhileBusy = true;
+    r.armBeforeWrite = true;
+    return link_.send(r);
 }
 
 SendOutcome ServiceRequests::ReadSerial()
 {
-    link_.txPacingTicks = kReadPacing;
-    return link_.SendFrame(serialReadFrame()) ? SendOutcome::Sent : SendOutcome::NoPort;
+    Request r;
+    r.frame = serialReadFrame();
+    r.awaits = familyBit(frames::SerialReply);
+    r.pacingTicks = kReadPacing;
+    r.decode = Decode::AsBefore;
+    r.armBeforeWrite = true;
+    return link_.send(r);
 }
 
 SendOutcome ServiceRequests::sensitivity(bool set, int levelIndex)
 {
-    if (link_.txPacingTicks > 0)
+    if (link_.busy())
         return SendOutcome::Busy;
     if (set && (levelIndex < 0 || levelIndex >= kLevels))
         return SendOutcome::Refused; // no level chosen: nothing to send
-    if (!link_.SendFrame(sensitivityFrame(set, levelIndex)))
-        return SendOutcome::NoPort;
-    link_.rec_Not_Decode = false;
-    link_.replyPending = true;
-    link_.rxSettleTicks = kSensitivityWait;
-    return SendOutcome::Sent;
+    Request r;
+    r.frame = sensitivityFrame(set, levelIndex);
+    r.awaits = familyBit(frames::SensitivityReply);
+    r.settleTicks = kSensitivityWait;
+    r.reportMissing = true;
+    return link_.send(r);
 }
 
 SendOutcome ServiceRequests::ReadSensitivity()
@@ -79,18 +88,20 @@ SendOutcome ServiceRequests::SetSensitivity(int levelIndex)
 
 SendOutcome ServiceRequests::InitIcCard()
 {
-    return link_.SendFrame(frames::keyCommand(kIcCardCode)) ? SendOutcome::Sent : SendOutcome::NoPort;
+    Request r;
+    r.frame = frames::keyCommand(kIcCardCode);
+    r.decode = Decode::AsBefore;
+    return link_.send(r);
 }
 
-SerialReply ServiceRequests::OnSerialReply(const ReplyFrame &r)
+SerialReply ServiceRequests::OnSerialReply(Reply r) const
 {
     SerialReply out;
-    if (r.length == 3) {
-        link_.replyPending = false;
+    if (int(r.size()) == 3) {
         out.kind = SerialReply::Kind::WriteAnswer;
         out.wellEnded = r[2] == frames::SerialStart;
         out.accepted = r[1] != kWriteFailed;
-    } else if (r.length == 7) {
+    } else if (int(r.size()) == 7) {
         if (r[1] != 0x00) {
             qCDebug(lcLink) << "serial number reply ignored: byte 1 is" << r[1];
             return out;
@@ -103,17 +114,15 @@ SerialReply ServiceRequests::OnSerialReply(const ReplyFrame &r)
             out.kind = SerialReply::Kind::BadSum;
         }
     } else {
-        qCDebug(lcLink) << "serial reply ignored: length" << r.length;
+        qCDebug(lcLink) << "serial reply ignored: length" << int(r.size());
     }
     return out;
 }
 
-std::optional<int> ServiceRequests::OnSensitivityReply(const ReplyFrame &r)
+std::optional<int> ServiceRequests::OnSensitivityReply(Reply r) const
 {
-    // The stand answered: no missing-answer box is due for this request.
-    link_.replyPending = false;
-    if (r.length != 4 || r[3] != frames::SensitivityStart || r[2] >= kLevels) {
-        qCDebug(lcLink) << "sensitivity reply ignored: length" << r.length;
+    if (int(r.size()) != 4 || r[3] != frames::SensitivityStart || r[2] >= kLevels) {
+        qCDebug(lcLink) << "sensitivity reply ignored: length" << int(r.size());
         return std::nullopt;
     }
     return r[2];

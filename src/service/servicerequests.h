@@ -31,7 +31,7 @@ public:
     explicit ServiceRequests(LinkEngine &link) : link_(link) {}
 
     // The link is pacing a command: the guarded requests are refused silently.
-    bool busy() const { return link_.txPacingTicks > 0; }
+    bool busy() const { return link_.busy(); }
 
     SendOutcome WriteSerial(std::int32_t number);
     SendOutcome ReadSerial();
@@ -39,9 +39,9 @@ public:
     SendOutcome SetSensitivity(int levelIndex);
     SendOutcome InitIcCard();
 
-    SerialReply OnSerialReply(const ReplyFrame &r);
+    SerialReply OnSerialReply(Reply r) const;
     // The level index now in force, when the reply is well formed.
-    std::optional<int> OnSensitivityReply(const ReplyFrame &r);
+    std::optional<int> OnSensitivityReply(Reply r) const;
 
 private:
     SendOutcome sensitivity(bool set, int levelIndex);

@@ -1,4 +1,5 @@
 #include "service/servicewindow.h"
+#include "console/linkfeedback.h"
 
 #include "console/windowparts.h"
 #include "editions/catalogue.h"

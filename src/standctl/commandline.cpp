@@ -2,7 +2,7 @@
 
 #include "codes/codelibrary.h"
 #include "console/keytables.h"
-#include "editions/catalogue.h"
+#include "editions/eventtexts.h"
 #include "platform/qtserialport.h"
 
 #include <QDir>
@@ -202,21 +202,9 @@ std::optional<UsageError> checkBackupFile(const Catalogue &cat, const QString &f
 {
     if (!QFileInfo(file).isFile())
         return UsageError{cat(Text::CtlMissingFile).arg(file), ExitFile};
-    struct Quiet final : LinkFeedback, BackupView
-    {
-        QString status;
-        void ShowStatus(const QString &) override {}
-        void ShowMessage(const QString &) override {}
-        void setStatusText(const QString &t) override { status = t; }
-        int progressMaximum() const override { return 100; }
-        void setProgress(int) override {}
-        void setButtonsEnabled(bool) override {}
-    } quiet;
-    LinkEngine link(cat, quiet);
-    BackupTransfer transfer(link, cat, quiet);
-    transfer.attach(&quiet);
-    if (!transfer.open(file))
-        return UsageError{cat(Text::CtlFileRefused).arg(file, quiet.status), ExitFile};
+    const BackupFileContents contents = readBackupFile(file);
+    if (contents.status != BackupFileStatus::Ok)
+        return UsageError{cat(Text::CtlFileRefused).arg(file, cat(backupFileText(contents.status))), ExitFile};
     return std::nullopt;
 }
 

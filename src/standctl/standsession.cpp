@@ -1,7 +1,7 @@
 #include "standctl/standsession.h"
 
 #include "codes/codelibrary.h"
-#include "editions/catalogue.h"
+#include "editions/eventtexts.h"
 #include "link/hex.h"
 #include "link/linklog.h"
 #include "platform/serialport.h"
@@ -11,14 +11,14 @@ namespace stand {
 StandSession::StandSession(const Command &command, QString device, int index, SerialPort &port,
                            const Catalogue &catalogue, QObject *parent)
     : QObject(parent), command_(command), device_(std::move(device)), index_(index), port_(port), cat_(catalogue),
-      link_(catalogue, *this), codeSlots_(link_), power_(link_), backup_(link_, catalogue, *this)
+      codeSlots_(link_), power_(link_), backup_(link_)
 {
-    link_.setPort(&port_);
-    link_.setHandler(frames::CodeReply, [this](const ReplyFrame &r) { onCodeReply(r); });
-    link_.setHandler(frames::WriteAck, [this](const ReplyFrame &r) { onWriteAck(r); });
-    link_.setHandler(frames::PowerReply, [this](const ReplyFrame &r) { onPowerReply(r); });
-    // After the transfer's own observer, which decides whether a transfer stopped.
-    link_.addDecodeObserver([this](int length) { afterDecode(length); });
+    link_.setLine(&port_);
+    link_.setHandler(frames::CodeReply, [this](Reply r) { onCodeReply(r); });
+    link_.setHandler(frames::WriteAck, [this](Reply r) { onWriteAck(r); });
+    link_.setHandler(frames::PowerReply, [this](Reply r) { onPowerReply(r); });
+    // After the transfer's own listener, which decides whether a transfer stopped.
+    link_.addListener([this](const LinkEvent &e) { onLinkEvent(e); });
     connect(&port_, &SerialPort::received, this, [this](const QByteArray &bytes) { link_.onReceived(bytes); });
     connect(&port_, &SerialPort::lost, this, &StandSession::onLost);
 }
@@ -42,9 +42,7 @@ void StandSession::send()
     switch (command_.job) {
     case Job::Probe:
         // As the console does on opening a port.
-        link_.rec_Not_Decode = false;
-        link_.rxSettleTicks = 20;
-        sent(link_.SendFrame(frames::portProbe()) ? SendOutcome::Sent : SendOutcome::NoPort);
+        sent(link_.probe());
         break;
     case Job::Key:
         link_.EnqueueKeyCommand(command_.keyCode, command_.keyPacing, false);
@@ -70,21 +68,21 @@ void StandSession::send()
                  .outcome);
         break;
     case Job::BackupRead:
-        backup_.attach(this);
-        backup_.startDownload();
-        if (backup_.state() == BackupTransfer::State::Idle)
+        backup_.attach([this](const BackupEvent &e) { onBackupEvent(e); });
+        if (backup_.startDownload() != BackupTransfer::Start::Started)
             finish(ExitPort, cat_(Text::CtlPortLost));
         break;
-    case Job::BackupWrite:
-        backup_.attach(this);
-        if (!backup_.open(command_.file)) {
-            finish(ExitFile, cat_(Text::CtlFileRefused).arg(command_.file, lastStatus_));
+    case Job::BackupWrite: {
+        backup_.attach([this](const BackupEvent &e) { onBackupEvent(e); });
+        const BackupTransfer::Opened opened = backup_.open(command_.file);
+        if (opened.status != BackupFileStatus::Ok) {
+            finish(ExitFile, cat_(Text::CtlFileRefused).arg(command_.file, cat_(backupFileText(opened.status))));
             break;
         }
-        backup_.startUpload();
-        if (backup_.state() == BackupTransfer::State::Idle)
+        if (backup_.startUpload() != BackupTransfer::Start::Started)
             finish(ExitPort, cat_(Text::CtlPortLost));
         break;
+    }
     }
 }
 
@@ -97,6 +95,28 @@ void StandSession::tick()
     if (!finished_ && command_.job == Job::Key && link_.idle())
         finish(ExitOk, keyAnswered_ ? cat_(Text::CtlKeyAnswered).arg(command_.keyName, lastStatus_)
                                     : cat_(Text::CtlKeySent).arg(command_.keyName));
+}
+
+void StandSession::onLinkEvent(const LinkEvent &event)
+{
+    if (event.kind == LinkEvent::Kind::Connected)
+        connected_ = true;
+    if (const auto text = statusTextOf(event))
+        lastStatus_ = cat_(*text);
+    if (event.kind == LinkEvent::Kind::Decoded) {
+        afterDecode(event.length);
+        connected_ = false;
+    }
+}
+
+void StandSession::onBackupEvent(const BackupEvent &event)
+{
+    if (finished_)
+        return;
+    if (event.kind == BackupEvent::Kind::Progress)
+        emit progressed(event.done, event.total, backupProgressText(cat_, event));
+    else if (event.kind == BackupEvent::Kind::Warning)
+        qCDebug(lcLink) << device_ << "backup warning:" << int(event.warning);
 }
 
 void StandSession::afterDecode(int replyLength)
@@ -112,7 +132,7 @@ void StandSession::afterDecode(int replyLength)
         afterBackup();
         return;
     case Job::Probe:
-        if (replyLength > 0 && lastStatus_ == cat_(Text::Connected)) {
+        if (connected_) {
             finish(ExitOk, cat_(Text::CtlConnected));
             return;
         }
@@ -130,7 +150,7 @@ void StandSession::afterDecode(int replyLength)
     if (replyLength == 0)
         finish(ExitNoAnswer, cat_(Text::CtlNoAnswer));
     else
-        finish(ExitRefused, cat_(Text::CtlWrongReply).arg(hexDump(link_.replyFrame().bytes())));
+        finish(ExitRefused, cat_(Text::CtlWrongReply).arg(hexDump(bytesOf(link_.lastReply()))));
 }
 
 void StandSession::afterBackup()
@@ -147,7 +167,7 @@ void StandSession::afterBackup()
         const QString file = outputFileFor(command_.file, index_, device_);
         result_.insert(QStringLiteral("file"), file);
         if (!backup_.save(file)) {
-            finish(ExitFile, cat_(Text::CtlSaveFailed).arg(file, lastStatus_));
+            finish(ExitFile, cat_(Text::CtlSaveFailed).arg(file, cat_(Text::BackupNoFile)));
             return;
         }
         finish(ExitOk, cat_(Text::CtlBackupRead).arg(packets).arg(file));
@@ -156,39 +176,39 @@ void StandSession::afterBackup()
     const auto stop = backup_.stopped();
     if (!stop)
         return;
-    QString why = cat_(stop->reason);
+    QString why = cat_(backupStopText(stop->check));
     int status = ExitRefused;
     switch (stop->check) {
-    case BackupTransfer::Check::NoAnswer:
+    case BackupEvent::Check::NoAnswer:
         status = ExitNoAnswer;
         break;
-    case BackupTransfer::Check::Line:
+    case BackupEvent::Check::Line:
         status = ExitPort;
         break;
-    case BackupTransfer::Check::Refused:
+    case BackupEvent::Check::Refused:
         break;
-    case BackupTransfer::Check::PacketNumber:
+    case BackupEvent::Check::PacketNumber:
         why += QStringLiteral(": ")
                + cat_(Text::CtlCheckPacket).arg(stop->gotPacket).arg(stop->gotTotal).arg(stop->packet);
         break;
-    case BackupTransfer::Check::Checksum:
+    case BackupEvent::Check::Checksum:
         why += QStringLiteral(": ") + cat_(Text::CtlCheckSum);
         break;
-    case BackupTransfer::Check::Acknowledgement:
-        why += QStringLiteral(": ") + cat_(Text::CtlCheckAck).arg(hexDump(link_.replyFrame().bytes()));
+    case BackupEvent::Check::Acknowledgement:
+        why += QStringLiteral(": ") + cat_(Text::CtlCheckAck).arg(hexDump(bytesOf(link_.lastReply())));
         break;
-    case BackupTransfer::Check::Cut:
+    case BackupEvent::Check::Cut:
         why += QStringLiteral(": ") + cat_(Text::CtlCheckCut);
         break;
     }
     finish(status, cat_(Text::CtlBackupStopped).arg(why).arg(stop->packet));
 }
 
-QString StandSession::check(const CodeReply &reply, const ReplyFrame &r) const
+QString StandSession::check(const CodeReply &reply, Reply r) const
 {
     switch (reply.failed) {
     case CodeReply::Check::Length:
-        return cat_(Text::CtlCheckLength).arg(r.length).arg(kCodeFrameSize);
+        return cat_(Text::CtlCheckLength).arg(int(r.size())).arg(kCodeFrameSize);
     case CodeReply::Check::Checksum:
         return cat_(Text::CtlCheckSum);
     case CodeReply::Check::Range:
@@ -197,7 +217,7 @@ QString StandSession::check(const CodeReply &reply, const ReplyFrame &r) const
     return {};
 }
 
-void StandSession::onCodeReply(const ReplyFrame &r)
+void StandSession::onCodeReply(Reply r)
 {
     if (finished_ || command_.job != Job::CodeRead)
         return;
@@ -214,7 +234,7 @@ void StandSession::onCodeReply(const ReplyFrame &r)
     finish(ExitOk, cat_(Text::CtlCodeRead).arg(command_.slot).arg(code, baud));
 }
 
-void StandSession::onWriteAck(const ReplyFrame &r)
+void StandSession::onWriteAck(Reply r)
 {
     if (finished_ || command_.job != Job::CodeWrite)
         return;
@@ -225,7 +245,7 @@ void StandSession::onWriteAck(const ReplyFrame &r)
         finish(ExitRefused, cat_(Text::CtlRefused).arg(writeAckMessage(cat_, ack)));
 }
 
-void StandSession::onPowerReply(const ReplyFrame &r)
+void StandSession::onPowerReply(Reply r)
 {
     if (finished_ || (command_.job != Job::PowerRead && command_.job != Job::PowerWrite))
         return;
@@ -253,7 +273,6 @@ void StandSession::onLost()
 {
     if (finished_)
         return;
-    backup_.detach(this);
     finish(ExitPort, cat_(Text::CtlPortLost));
 }
 
@@ -264,7 +283,7 @@ void StandSession::finish(int status, const QString &detail)
     finished_ = true;
     status_ = status;
     detail_ = detail;
-    backup_.detach(this);
+    backup_.detach();
     qCDebug(lcLink) << device_ << "finished:" << status << detail;
     emit done();
 }
@@ -276,31 +295,6 @@ QJsonObject StandSession::result() const
     o.insert(QStringLiteral("status"), status_);
     o.insert(QStringLiteral("detail"), detail_);
     return o;
-}
-
-void StandSession::ShowStatus(const QString &text)
-{
-    lastStatus_ = text;
-}
-
-void StandSession::ShowMessage(const QString &text)
-{
-    qCDebug(lcLink) << device_ << "message:" << text;
-}
-
-void StandSession::setStatusText(const QString &text)
-{
-    lastStatus_ = text;
-    if (finished_ || backup_.state() == BackupTransfer::State::Idle)
-        return;
-    if (command_.job == Job::BackupRead)
-        emit progressed(backup_.SectorCnt_temp, backup_.SectorSum_temp, text);
-    else
-        emit progressed(backup_.Send_cnt, backup_.SectorSum, text);
-}
-
-void StandSession::setProgress(int)
-{
 }
 
 } // namespace stand

@@ -17,7 +17,7 @@ class SerialPort;
 
 // One stand on one port running one job of a command line, headless: the link and the same
 // exchanges the windows use, driven tick by tick.
-class StandSession final : public QObject, private LinkFeedback, private BackupView
+class StandSession final : public QObject
 {
     Q_OBJECT
 public:
@@ -45,26 +45,17 @@ signals:
     void done();
 
 private:
-    // LinkFeedback
-    void ShowStatus(const QString &text) override;
-    void ShowMessage(const QString &text) override;
-    // BackupView
-    void setStatusText(const QString &text) override;
-    int progressMaximum() const override { return kProgressMaximum; }
-    void setProgress(int value) override;
-    void setButtonsEnabled(bool) override {}
-
     void send();
+    void onLinkEvent(const LinkEvent &event);
+    void onBackupEvent(const BackupEvent &event);
     void afterDecode(int replyLength);
     void afterBackup();
-    void onCodeReply(const ReplyFrame &r);
-    void onWriteAck(const ReplyFrame &r);
-    void onPowerReply(const ReplyFrame &r);
+    void onCodeReply(Reply r);
+    void onWriteAck(Reply r);
+    void onPowerReply(Reply r);
     void onLost();
     void finish(int status, const QString &detail);
-    QString check(const CodeReply &reply, const ReplyFrame &r) const;
-
-    static constexpr int kProgressMaximum = 1 << 20;
+    QString check(const CodeReply &reply, Reply r) const;
 
     const Command &command_;
     QString device_;
@@ -78,6 +69,7 @@ private:
     bool finished_ = false;
     bool started_ = false;
     bool keyAnswered_ = false;
+    bool connected_ = false; // the decode running now took the connection reply
     int status_ = ExitOk;
     QString detail_;
     QString lastStatus_;

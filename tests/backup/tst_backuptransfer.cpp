@@ -1,5 +1,5 @@
 // The backup transfer on its own: packets, acknowledgements and backup files, over a fake port.
-#include "backup/backuptransfer.h"
+#include "backup/backupdesk.h"
 #include "editions/catalogue.h"
 #include "fakes.h"
 
@@ -29,12 +29,12 @@ struct View final : BackupView
 
 struct Rig
 {
-    Rig() : catalogue(Language::Chinese), link(catalogue, feedback), transfer(link, catalogue, feedback)
+    Rig() : catalogue(Language::Chinese), link(catalogue, feedback), desk(link, catalogue, feedback)
     {
         port.open(1);
-        link.setPort(&port);
+        link.setLine(&port);
         QObject::connect(&port, &SerialPort::received, [this](const QByteArray &b) { link.onReceived(b); });
-        transfer.attach(&view);
+        desk.attach(&view);
     }
     void ticks(int n)
     {
@@ -51,8 +51,9 @@ struct Rig
     FakePort port;
     RecordingFeedback feedback;
     Catalogue catalogue;
-    LinkEngine link;
-    BackupTransfer transfer;
+    ShownLink link;
+    BackupDesk desk;
+    BackupTransfer &transfer = desk.transfer();
     View view;
     ProgramFolder folder;
 };
@@ -140,7 +141,7 @@ private slots:
         QFETCH(QList<QByteArray>, requests);
         QFETCH(bool, complete);
         Rig rig;
-        rig.transfer.startDownload();
+        rig.desk.startDownload();
         for (const QByteArray &r : replies)
             rig.receive(r);
         QCOMPARE(rig.view.status(), status);
@@ -164,8 +165,8 @@ private slots:
     void refusalWithTheWindowClosedDoesNothing()
     {
         Rig rig;
-        rig.transfer.startDownload();
-        rig.transfer.detach(&rig.view);
+        rig.desk.startDownload();
+        rig.desk.detach(&rig.view);
         rig.receive(bytes("aa0105aa"));
         rig.receive(packet(1, 1));
         QVERIFY(rig.view.statuses.isEmpty());
@@ -175,14 +176,14 @@ private slots:
     void silenceStopsTheTransfer()
     {
         Rig rig;
-        rig.transfer.startDownload();
+        rig.desk.startDownload();
         rig.receive(packet(3, 1));
         QVERIFY(!rig.view.enabled);
         rig.ticks(10);
         QCOMPARE(rig.view.status(), QString::fromUtf8("系统未连接，请检查连接线并确认设备处于正常开机状态"));
         QVERIFY(rig.view.enabled); // the user may try again at once
         QVERIFY(rig.feedback.messages.isEmpty()); // the transfer sets no pending flag
-        rig.transfer.startDownload();
+        rig.desk.startDownload();
         QCOMPARE(rig.port.written.last(), request(1)); // a new download starts over
     }
 
@@ -192,17 +193,17 @@ private slots:
     {
         Rig rig;
         rig.folder.write(QStringLiteral("in.bin"), data(1));
-        rig.transfer.startDownload();
+        rig.desk.startDownload();
         rig.receive(packet(1, 1));
         QCOMPARE(rig.transfer.imageDownloaded, 1);
-        rig.transfer.open(rig.file(QStringLiteral("in.bin")));
+        rig.desk.open(rig.file(QStringLiteral("in.bin")));
         QCOMPARE(rig.transfer.imageFromFile, 1);
-        rig.transfer.startDownload();
+        rig.desk.startDownload();
         rig.receive(packet(2, 1));
         rig.receive(packet(2, 2, 1));
-        QVERIFY(!rig.transfer.mayDownloadBeSaved());
+        QVERIFY(!rig.desk.mayDownloadBeSaved());
         const auto sent = rig.port.written.size();
-        rig.transfer.startUpload();
+        rig.desk.startUpload();
         QCOMPARE(rig.port.written.size(), sent);
         QCOMPARE(rig.feedback.messages,
                  (QStringList{QString::fromUtf8("请先读取数据"), QString::fromUtf8("请先打开文件")}));
@@ -212,10 +213,10 @@ private slots:
     {
         Rig rig;
         rig.port.close();
-        rig.transfer.startDownload();
+        rig.desk.startDownload();
         QCOMPARE(rig.feedback.messages, QStringList{QString::fromUtf8("数据错误")});
         QCOMPARE(rig.transfer.Send_cnt, 1);
-        QCOMPARE(rig.link.rxSettleTicks, 10);
+        QCOMPARE(rig.link.state().rxSettleTicks, 10);
     }
 
     void upload_data()
@@ -244,9 +245,9 @@ private slots:
         QFETCH(QStringList, messages);
         Rig rig;
         rig.folder.write(QStringLiteral("three.bin"), data(1) + data(2) + data(3));
-        rig.transfer.open(rig.file(QStringLiteral("three.bin")));
+        rig.desk.open(rig.file(QStringLiteral("three.bin")));
         rig.view.statuses.clear();
-        rig.transfer.startUpload();
+        rig.desk.startUpload();
         for (const QByteArray &a : acks)
             rig.receive(a);
         QCOMPARE(rig.port.written.size(), packetsSent);
@@ -270,9 +271,9 @@ private slots:
     {
         Rig rig;
         rig.folder.write(QStringLiteral("one.bin"), data(1));
-        rig.transfer.open(rig.file(QStringLiteral("one.bin")));
-        rig.transfer.startUpload();
-        rig.transfer.detach(&rig.view);
+        rig.desk.open(rig.file(QStringLiteral("one.bin")));
+        rig.desk.startUpload();
+        rig.desk.detach(&rig.view);
         rig.view.statuses.clear();
         rig.receive(ack(0, 1));
         QVERIFY(rig.feedback.messages.isEmpty());
@@ -301,12 +302,12 @@ private slots:
         Rig rig;
         // An earlier file and leftovers in the image: neither may show through.
         rig.folder.write(QStringLiteral("earlier.bin"), QByteArray(1024, '\x55'));
-        rig.transfer.open(rig.file(QStringLiteral("earlier.bin")));
+        rig.desk.open(rig.file(QStringLiteral("earlier.bin")));
         QByteArray content(length, '\0');
         for (int i = 0; i < length; ++i)
             content[i] = char(i % 251 + 1);
         rig.folder.write(QStringLiteral("f.bin"), content);
-        rig.transfer.open(rig.file(QStringLiteral("f.bin")));
+        rig.desk.open(rig.file(QStringLiteral("f.bin")));
         QCOMPARE(rig.view.status(), status);
         QCOMPARE(rig.transfer.imageFromFile, fromFile);
         QCOMPARE(rig.transfer.imageDownloaded, 0);
@@ -325,22 +326,22 @@ private slots:
     void openingWhatIsNotThere()
     {
         Rig rig;
-        rig.transfer.open(rig.file(QStringLiteral("missing.bin")));
+        rig.desk.open(rig.file(QStringLiteral("missing.bin")));
         QCOMPARE(rig.view.status(), QString::fromUtf8("不存在该文件"));
-        rig.transfer.open(QString());
+        rig.desk.open(QString());
         QCOMPARE(rig.view.status(), QString::fromUtf8("没有打开文件"));
     }
 
     void savedFileHoldsExactlyTheDownload()
     {
         Rig rig;
-        rig.transfer.startDownload();
+        rig.desk.startDownload();
         rig.receive(packet(2, 1));
         rig.receive(packet(2, 2));
         const QString target = rig.file(QStringLiteral("out.bin"));
         rig.folder.write(QStringLiteral("out.bin"), QByteArray(5000, '\x77')); // longer, older backup
-        QVERIFY(rig.transfer.mayDownloadBeSaved());
-        rig.transfer.save(target);
+        QVERIFY(rig.desk.mayDownloadBeSaved());
+        rig.desk.save(target);
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), data(1) + data(2));
@@ -351,11 +352,11 @@ private slots:
     void failedSaveKeepsTheOldFile()
     {
         Rig rig;
-        rig.transfer.startDownload();
+        rig.desk.startDownload();
         rig.receive(packet(1, 1));
-        rig.transfer.save(QString()); // dialog cancelled
+        rig.desk.save(QString()); // dialog cancelled
         QCOMPARE(rig.view.status(), QString::fromUtf8("没有打开文件"));
-        rig.transfer.save(rig.file(QStringLiteral("no-such-folder/out.bin")));
+        rig.desk.save(rig.file(QStringLiteral("no-such-folder/out.bin")));
         QCOMPARE(rig.view.status(), QString::fromUtf8("没有打开文件"));
         QVERIFY(!QFile::exists(rig.file(QStringLiteral("no-such-folder/out.bin"))));
     }

@@ -19,28 +19,22 @@ struct Rig
     Rig() : catalogue(Language::Chinese), link(catalogue, feedback), codeSlots(link), power(link)
     {
         port.open(1);
-        link.setPort(&port);
+        link.setLine(&port);
+    }
+    void arm(Decode decode, int settleTicks = 0, int pacingTicks = 0)
+    {
+        Request r;
+        r.decode = decode;
+        r.settleTicks = settleTicks;
+        r.pacingTicks = pacingTicks;
+        armLink(link, port, r);
     }
     FakePort port;
     RecordingFeedback feedback;
     Catalogue catalogue;
-    LinkEngine link;
+    ShownLink link;
     CodeSlots codeSlots;
     PowerSettings power;
-};
-
-// A reply frame as the tick hands it over.
-struct Reply
-{
-    explicit Reply(const QByteArray &b)
-    {
-        for (int i = 0; i < b.size(); ++i)
-            buffer[std::size_t(i)] = std::uint8_t(b[i]);
-        length = int(b.size());
-    }
-    ReplyFrame frame() const { return ReplyFrame{buffer, length}; }
-    std::array<std::uint8_t, RxRing::kSize + 1> buffer{};
-    int length;
 };
 
 QString numbers(int n)
@@ -161,7 +155,7 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(int, baud);
         QFETCH(QByteArray, code);
-        const CodeReply r = decodeCodeReply(Reply(reply).frame());
+        const CodeReply r = decodeCodeReply(replyOf(reply));
         QCOMPARE(!r.refusal.has_value(), accepted);
         if (!accepted) {
             QCOMPARE(*r.refusal, Text::ReadCodeFailed);
@@ -193,7 +187,7 @@ private slots:
         Rig rig;
         QCOMPARE(rig.codeSlots.WriteCodeSlot(1, 3, QStringLiteral("1"), CodeForm::Hex, QStringLiteral("OFF")).outcome,
                  SendOutcome::Sent);
-        const WriteAck ack = rig.codeSlots.OnWriteAck(Reply(reply).frame());
+        const WriteAck ack = rig.codeSlots.OnWriteAck(replyOf(reply));
         QCOMPARE(writeAckMessage(Catalogue(Language(language)), ack), message);
     }
 
@@ -201,12 +195,12 @@ private slots:
     void requestsArmTheReplyTimeout()
     {
         Rig rig;
-        rig.link.rec_Not_Decode = true;
+        rig.arm(Decode::Skip);
         QCOMPARE(rig.codeSlots.ReadCodeSlot(0x0F), SendOutcome::Sent);
         QCOMPARE(rig.port.written.last(), bytes("a70f017a"));
-        QCOMPARE(rig.link.rxSettleTicks, 50);
-        QVERIFY(rig.link.replyPending);
-        QVERIFY(!rig.link.rec_Not_Decode);
+        QCOMPARE(rig.link.state().rxSettleTicks, 50);
+        QVERIFY(rig.link.state().replyPending);
+        QVERIFY(!rig.link.state().rec_Not_Decode);
         for (int i = 0; i < 49; ++i)
             rig.link.tick();
         QVERIFY(rig.feedback.messages.isEmpty());
@@ -218,7 +212,7 @@ private slots:
     void writeWhileTheQueueIsPacedSendsNothing()
     {
         Rig rig;
-        rig.link.txPacingTicks = 3;
+        rig.arm(Decode::AsBefore, 0, 3);
         const WriteResult w = rig.codeSlots.WriteCodeSlot(0, 0, QStringLiteral("zz"), CodeForm::Hex, {});
         QCOMPARE(w.outcome, SendOutcome::Busy);
         QVERIFY(!w.refusal); // not even parsed
@@ -233,7 +227,7 @@ private slots:
     {
         Rig rig;
         rig.port.close();
-        rig.link.rxSettleTicks = 7;
+        rig.arm(Decode::AsBefore, 7);
         QCOMPARE(rig.codeSlots.WriteCodeSlot(0, 0, QStringLiteral("01"), CodeForm::Hex, {}).outcome, SendOutcome::NoPort);
         QCOMPARE(rig.codeSlots.ReadCodeSlot(0), SendOutcome::NoPort);
         QCOMPARE(rig.power.ReadPowerSettings(PowerWait::HoldQueue), SendOutcome::NoPort);
@@ -241,9 +235,9 @@ private slots:
         QCOMPARE(rig.power.WritePowerSettings(QStringLiteral("10"), QStringLiteral("1"), {}, PowerWait::ArmTimeout)
                      .outcome,
                  SendOutcome::NoPort);
-        QCOMPARE(rig.link.rxSettleTicks, 7);
-        QCOMPARE(rig.link.txPacingTicks, 0);
-        QVERIFY(!rig.link.replyPending);
+        QCOMPARE(rig.link.state().rxSettleTicks, 7);
+        QCOMPARE(rig.link.state().txPacingTicks, 0);
+        QVERIFY(!rig.link.state().replyPending);
     }
 
     void emptyCodeIsRefused()
@@ -336,9 +330,9 @@ private slots:
         Rig rig;
         QCOMPARE(rig.power.ReadPowerSettings(PowerWait(wait)), SendOutcome::Sent);
         QCOMPARE(rig.port.written.last(), bytes("a900000000009a"));
-        QCOMPARE(rig.link.rxSettleTicks, settle);
-        QCOMPARE(rig.link.txPacingTicks, pacing);
-        QVERIFY(rig.link.replyPending);
+        QCOMPARE(rig.link.state().rxSettleTicks, settle);
+        QCOMPARE(rig.link.state().txPacingTicks, pacing);
+        QVERIFY(rig.link.state().replyPending);
         // While held back, every guarded request is refused silently.
         if (pacing > 0) {
             QCOMPARE(rig.power.ReadPowerSettings(PowerWait(wait)), SendOutcome::Busy);
@@ -355,12 +349,12 @@ private slots:
     void irLearningArmsNoTimeout()
     {
         Rig rig;
-        rig.link.rec_Not_Decode = true;
+        rig.arm(Decode::Skip);
         QCOMPARE(rig.power.StartIrLearning(), SendOutcome::Sent);
         QCOMPARE(rig.port.written, QList<QByteArray>{bytes("a5054d5a")});
-        QVERIFY(!rig.link.rec_Not_Decode);
-        QCOMPARE(rig.link.rxSettleTicks, 0);
-        QVERIFY(!rig.link.replyPending);
+        QVERIFY(!rig.link.state().rec_Not_Decode);
+        QCOMPARE(rig.link.state().rxSettleTicks, 0);
+        QVERIFY(!rig.link.state().replyPending);
     }
 
     void powerReplies_data()
@@ -379,7 +373,7 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(int, kind);
         QFETCH(bool, accepted);
-        const PowerReply r = decodePowerReply(Reply(reply).frame());
+        const PowerReply r = decodePowerReply(replyOf(reply));
         QCOMPARE(int(r.kind), kind);
         QCOMPARE(r.accepted, accepted);
     }

@@ -46,7 +46,7 @@ struct CodeRig : WindowRig
     {
         startUp();
         port.written.clear();
-        window->link().rxSettleTicks = 0;
+        window->link().reset(); // the probe no longer awaited
     }
 
     // Opens a code window from its menu entry and runs the body while it is open.
@@ -140,7 +140,7 @@ private slots:
             const QByteArray f = rig.port.written.last();
             QCOMPARE(f.left(7), bytes("a80303030a01ff"));
             QCOMPARE(f.mid(62), bytes("0a8a"));
-            QCOMPARE(rig.window->link().rxSettleTicks, 50);
+            QCOMPARE(rig.window->link().state().rxSettleTicks, 50);
         });
     }
 
@@ -353,7 +353,7 @@ private slots:
         });
         rig.receive(bytes("8a0f00a8"));
         QCOMPARE(rig.desktop.messageTexts(), QStringList{QString::fromUtf8("Writing projector code Lamp(松开按键) succeed")});
-        QVERIFY(!rig.window->link().replyPending);
+        QVERIFY(!rig.window->link().state().replyPending);
     }
 
     void powerSettingsWrite()
@@ -428,7 +428,7 @@ private slots:
         rig.with(kVisualizer, [&](CodeWindow *w) {
             click(w, "Command5");
             QCOMPARE(rig.port.written.last(), bytes("a900000000009a"));
-            QCOMPARE(rig.window->link().txPacingTicks, 50);
+            QCOMPARE(rig.window->link().state().txPacingTicks, 50);
             rig.receive(reply);
             QCOMPARE(checked(w, "Check1"), functionUsed);
             QCOMPARE(checked(w, "Option7"), infrared);

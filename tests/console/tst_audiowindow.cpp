@@ -59,7 +59,7 @@ private slots:
         QFETCH(bool, right);
         for (const Edition *e : {&lunderel(), &quessa()}) {
             StartedRig rig(*e);
-            rig.window->link().rxSettleTicks = 0;
+            rig.window->link().reset(); // the probe no longer awaited
             withAudioWindow(rig, [&](AudioWindow *w) {
                 QCOMPARE(w->windowTitle(), e->language == Language::Chinese ? QString::fromUtf8("音频参数设置")
                                                                             : QStringLiteral("Audio Setup"));
@@ -78,7 +78,7 @@ private slots:
                 QTest::mouseRelease(b, Qt::LeftButton);
                 QVERIFY(!w->lampLit());
                 // no reply timeout is armed by an audio key
-                QCOMPARE(rig.window->link().rxSettleTicks, 0);
+                QCOMPARE(rig.window->link().state().rxSettleTicks, 0);
                 rig.ticks(1);
                 QCOMPARE(rig.port.written, QList<QByteArray>{frames::keyCommand(std::uint8_t(0x40 + index))});
             });

@@ -1,4 +1,6 @@
 #include "windowrig.h"
+#include "codes/codedesk.h"
+#include "codes/codereplies.h"
 
 #include "link/frames.h"
 
@@ -91,7 +93,7 @@ private slots:
         QVERIFY(rig.desktop.messages.isEmpty());
         QCOMPARE(rig.window->statusText(), QString::fromUtf8("欢迎使用"));
         if (openedPort) {
-            QCOMPARE(rig.window->link().rxSettleTicks, 20);
+            QCOMPARE(rig.window->link().state().rxSettleTicks, 20);
             QCOMPARE(portChecks(rig).indexOf(true), openedPort - 1);
         } else {
             QVERIFY(!portChecks(rig).contains(true));
@@ -121,11 +123,11 @@ private slots:
         QCOMPARE(rig.port.openPort, 1);
 
         // The port in use: closed, reopened and probed again.
-        rig.window->link().rxSettleTicks = 0;
+        rig.window->link().reset(); // the probe no longer awaited
         rig.child<QAction>(QStringLiteral("CK_0"))->trigger();
         QCOMPARE(rig.port.openAttempts, (QList<int>{1, 1}));
         QCOMPARE(rig.port.written, (QList<QByteArray>{frames::portProbe(), frames::portProbe()}));
-        QCOMPARE(rig.window->link().rxSettleTicks, 20);
+        QCOMPARE(rig.window->link().state().rxSettleTicks, 20);
         QCOMPARE(portChecks(rig), (QList<bool>{true, false, false, false}));
 
         rig.child<QAction>(QStringLiteral("CK_2"))->trigger();
@@ -320,6 +322,36 @@ private slots:
         rig.port.deliver(bytes("5a0005a5"));
         QVERIFY(timer->isActive());
         QTRY_COMPARE(rig.window->statusText(), QStringLiteral("The Data Is Right"));
+        QTRY_VERIFY(!timer->isActive());
+    }
+
+    // A code read that the stand answers ends the wait for it. An unanswered probe after that (the
+    // port picked again) is a status text, not a box, and the timer goes back to sleep.
+    void answeredCodeRequestLeavesNothingPending_data()
+    {
+        QTest::addColumn<bool>("read"); // else delete
+        QTest::newRow("read") << true;
+        QTest::newRow("delete") << false;
+    }
+    void answeredCodeRequestLeavesNothingPending()
+    {
+        QFETCH(bool, read);
+        ModalRig rig(quessa());
+        auto *timer = rig.window->findChild<QTimer *>(QStringLiteral("Timer1"));
+        rig.port.deliver(bytes("5a00ffa5"));
+        QTRY_VERIFY(!timer->isActive());
+
+        CodeSlots &codeSlots = rig.window->codeDesk().codeSlots();
+        QCOMPARE(read ? codeSlots.ReadCodeSlot(1) : codeSlots.DeleteCodeSlot(1), SendOutcome::Sent);
+        rig.port.deliver(codeReply(3, bytes("0a01ff"), 3));
+        QTRY_COMPARE(rig.window->statusText(), QStringLiteral("Communication Success"));
+        QTRY_VERIFY(!timer->isActive());
+        QVERIFY(!rig.window->link().state().replyPending);
+
+        rig.window->choosePort(0);
+        QVERIFY(timer->isActive());
+        QTRY_COMPARE(rig.window->statusText(), QStringLiteral("System Is Disconnected"));
+        QVERIFY(rig.desktop.messages.isEmpty());
         QTRY_VERIFY(!timer->isActive());
     }
 

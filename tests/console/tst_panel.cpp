@@ -62,7 +62,7 @@ private slots:
 
         QTest::mousePress(w, Qt::MouseButton(button), {}, rig.windowPos(z));
         QVERIFY(lamp->isLit());
-        QCOMPARE(rig.window->link().rxSettleTicks, 20);
+        QCOMPARE(rig.window->link().state().rxSettleTicks, 20);
         const QPoint releaseAt = releaseOutside ? QPoint(rig.window->width() + 40, -30)
                                                 : rig.windowPos(z);
         QTest::mouseRelease(w, Qt::MouseButton(button), {}, releaseAt);

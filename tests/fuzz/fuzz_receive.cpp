@@ -59,9 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0)
         return 0;
     // Start each input from a known link state; the console itself lives on.
-    LinkEngine &link = c.window->link();
-    link.txPacingTicks = link.rxSettleTicks = 0;
-    link.replyPending = link.rec_Not_Decode = false;
+    c.window->link().reset();
     c.port.open(1);
 
     const char *windows[] = {nullptr, "AAA", "AAB", "AC", "service"};

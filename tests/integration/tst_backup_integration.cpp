@@ -156,10 +156,10 @@ private slots:
             button(w, "Command1")->click();
             QTRY_COMPARE_WITH_TIMEOUT(rig.desktop.messageTexts(), QStringList{QString::fromUtf8("写入成功")}, 5000);
             QCOMPARE(box->text(), QStringLiteral("66052"));
-            QTRY_VERIFY_WITH_TIMEOUT(rig.window->link().txPacingTicks == 0, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(rig.window->link().state().txPacingTicks == 0, 5000);
             button(w, "Command2")->click();
             QTRY_COMPARE_WITH_TIMEOUT(box->text(), QStringLiteral("66051"), 5000);
-            QTRY_VERIFY_WITH_TIMEOUT(rig.window->link().txPacingTicks == 0, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(rig.window->link().state().txPacingTicks == 0, 5000);
             button(w, "Command7")->click();
             QTRY_VERIFY_WITH_TIMEOUT(sim.log().contains(QStringLiteral("out CA 00 07 AC")), 5000);
         };

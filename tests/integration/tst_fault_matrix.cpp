@@ -140,7 +140,9 @@ private slots:
         row(Family::CodeRead, "no answer", silent, {noAnswer}, "Connected");
         row(Family::CodeRead, "wrong sum", badSum, {"Reading projector codes fail"}, ok);
         row(Family::CodeRead, "garbage", garbage, {}, ok);
-        row(Family::CodeRead, "split", split, {"Reading projector codes fail", noAnswer}, ok);
+        // The first half is the awaited reply, cut: it ends the wait, so the second half, which
+        // holds nothing decodable, is only a status text.
+        row(Family::CodeRead, "split", split, {"Reading projector codes fail"}, disconnected);
         row(Family::CodeRead, "line closed", closed, {}, disconnected);
 
         row(Family::CodeWrite, "no answer", silent, {noAnswer}, "Connected");

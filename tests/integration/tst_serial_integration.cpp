@@ -100,7 +100,7 @@ private slots:
         // Commands wait for a port again; the window and the tick go on.
         rig.window->link().EnqueueKeyCommand(0x06, 0, false);
         QTest::qWait(100);
-        QCOMPARE(rig.window->link().txQueue.waiting(), 1);
+        QCOMPARE(rig.window->link().state().queued, 1);
     }
 
     void keyPressReachesTheStandAndItsReplySwitchesALamp()
@@ -186,7 +186,7 @@ private slots:
             QCOMPARE(text1->text(), open);
             const int baud = w->BaudIndex();
             button("Command1")->click();
-            QTRY_VERIFY_WITH_TIMEOUT(!rig.window->link().replyPending, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!rig.window->link().state().replyPending, 5000);
             QCOMPARE(rig.desktop.messageTexts().last(), QStringLiteral("Writing projector code ON succeed"));
 
             button("Option1")->click();
@@ -216,7 +216,7 @@ private slots:
             auto *text1 = w->findChild<QLineEdit *>(QStringLiteral("Text1"));
             auto button = [w](const char *name) { return w->findChild<QAbstractButton *>(QLatin1String(name)); };
             auto waitForAnswer = [&] {
-                QTRY_VERIFY_WITH_TIMEOUT(!rig.window->link().replyPending, 5000);
+                QTRY_VERIFY_WITH_TIMEOUT(!rig.window->link().state().replyPending, 5000);
             };
             button("Option1")->click();
             w->findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(5);

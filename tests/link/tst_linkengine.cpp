@@ -13,20 +13,34 @@ namespace {
 // An engine on an open fake port, with every handler call recorded.
 struct Rig
 {
-    explicit Rig(Language language = Language::Chinese) : catalogue(language), engine(catalogue, feedback)
+    explicit Rig(Language language = Language::Chinese) : catalogue(language)
     {
         port.open(1);
-        engine.setPort(&port);
+        engine.setLine(&port);
         QObject::connect(&port, &SerialPort::received, [this](const QByteArray &b) { engine.onReceived(b); });
-        engine.setStatusCodeHandler([this](std::uint8_t c) { statusCodes << c; });
+        engine.addListener([this](const LinkEvent &e) {
+            if (!showLinkEvent(e, catalogue, feedback))
+                statusCodes << e.code;
+        });
         for (auto f : {frames::SerialReply, frames::CodeReply, frames::WriteAck, frames::PowerReply,
                        frames::BackupPacket, frames::BackupAck, frames::SensitivityReply})
-            engine.setHandler(f, [this](const ReplyFrame &r) { handled << r.bytes(); });
+            engine.setHandler(f, [this](Reply r) { handled << bytesOf(r); });
     }
     void ticks(int n)
     {
         for (int i = 0; i < n; ++i)
             engine.tick();
+    }
+    // Leaves the link as a request that waits for `awaits` does, the frame it wrote forgotten.
+    void arm(const Request &r) { armLink(engine, port, r); }
+    void awaitAnswer(FamilySet awaits, int settleTicks = 0)
+    {
+        Request r;
+        r.awaits = awaits;
+        r.reportMissing = true;
+        r.settleTicks = settleTicks;
+        r.decode = Decode::AsBefore;
+        arm(r);
     }
     // Delivers the bytes as one burst and ticks until they are decoded.
     void receive(const QByteArray &b)
@@ -75,7 +89,7 @@ private slots:
     void repliesAreDecodedAndDispatched_data()
     {
         QTest::addColumn<QByteArray>("received");
-        QTest::addColumn<bool>("pending");
+        QTest::addColumn<int>("awaits"); // 0: no request waits
         QTest::addColumn<QString>("status");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QList<int>>("lampCodes");
@@ -84,34 +98,42 @@ private slots:
 
         const QString ok = QStringLiteral("通信成功");
         const QString notConnected = QStringLiteral("系统未连接，请检查连接线并确认设备处于正常开机状态");
-        QTest::newRow("junk before a status reply") << bytes("00FF5A0105A5") << false << ok << QStringList{}
+        QTest::newRow("junk before a status reply") << bytes("00FF5A0105A5") << 0 << ok << QStringList{}
                                                     << QList<int>{5} << false << QByteArray();
-        QTest::newRow("connection reply") << bytes("5A00FFA5") << false << QStringLiteral("系统连接成功")
+        QTest::newRow("connection reply") << bytes("5A00FFA5") << 0 << QStringLiteral("系统连接成功")
                                           << QStringList{} << QList<int>{} << false << QByteArray();
         QTest::newRow("two status replies in one burst")
-            << bytes("5A0001A55A0005A5") << false << QStringLiteral("接收到的数据错误") << QStringList{}
+            << bytes("5A0001A55A0005A5") << 0 << QStringLiteral("接收到的数据错误") << QStringList{}
             << QList<int>{} << false << QByteArray();
         QTest::newRow("status reply with wrong last byte")
-            << bytes("5A0001A6") << false << QStringLiteral("接收到的数据错误") << QStringList{} << QList<int>{}
+            << bytes("5A0001A6") << 0 << QStringLiteral("接收到的数据错误") << QStringList{} << QList<int>{}
             << false << QByteArray();
         QTest::newRow("infrared learning prompt")
-            << bytes("5A004DA5") << false << ok << QStringList{QStringLiteral("请进行红外学习,学习完毕后重新启动展示台")}
+            << bytes("5A004DA5") << 0 << ok << QStringList{QStringLiteral("请进行红外学习,学习完毕后重新启动展示台")}
             << QList<int>{} << false << QByteArray();
-        QTest::newRow("5A reply keeps a pending request") << bytes("5A0009A5") << true << ok << QStringList{}
+        const int codeRequest = int(familyBit(frames::CodeReply) | familyBit(frames::WriteAck));
+        const int powerRequest = int(familyBit(frames::PowerReply));
+        QTest::newRow("5A reply keeps a pending request") << bytes("5A0009A5") << codeRequest << ok << QStringList{}
                                                           << QList<int>{9} << true << QByteArray();
         QTest::newRow("only a start byte, request pending")
-            << bytes("A5") << true << QString() << QStringList{notConnected} << QList<int>{} << false << QByteArray();
+            << bytes("A5") << codeRequest << QString() << QStringList{notConnected} << QList<int>{} << false << QByteArray();
         QTest::newRow("only a start byte, nothing pending")
-            << bytes("A5") << false << notConnected << QStringList{} << QList<int>{} << false << QByteArray();
+            << bytes("A5") << 0 << notConnected << QStringList{} << QList<int>{} << false << QByteArray();
         QTest::newRow("write acknowledgement clears pending")
-            << bytes("8A0000A8") << true << ok << QStringList{} << QList<int>{} << false << bytes("8A0000A8");
+            << bytes("8A0000A8") << codeRequest << ok << QStringList{} << QList<int>{} << false << bytes("8A0000A8");
         QTest::newRow("power reply clears pending")
-            << bytes("9A00A9") << true << ok << QStringList{} << QList<int>{} << false << bytes("9A00A9");
-        QTest::newRow("code reply keeps pending")
-            << bytes("7A00") << true << ok << QStringList{} << QList<int>{} << true << bytes("7A00");
-        QTest::newRow("sensitivity reply shows no status")
-            << bytes("CA0003AC") << true << QString() << QStringList{} << QList<int>{} << true << bytes("CA0003AC");
-        QTest::newRow("backup packet starting with AA") << bytes("AA0101AA") << false << ok << QStringList{}
+            << bytes("9A00A9") << powerRequest << ok << QStringList{} << QList<int>{} << false << bytes("9A00A9");
+        QTest::newRow("code reply ends the wait of a code request")
+            << bytes("7A00") << codeRequest << ok << QStringList{} << QList<int>{} << false << bytes("7A00");
+        QTest::newRow("code reply keeps the wait of a power request")
+            << bytes("7A00") << powerRequest << ok << QStringList{} << QList<int>{} << true << bytes("7A00");
+        QTest::newRow("sensitivity reply ends its wait, shows no status")
+            << bytes("CA0003AC") << int(familyBit(frames::SensitivityReply)) << QString() << QStringList{}
+            << QList<int>{} << false << bytes("CA0003AC");
+        QTest::newRow("serial answer ends its wait")
+            << bytes("6A00A6") << int(familyBit(frames::SerialReply)) << ok << QStringList{} << QList<int>{}
+            << false << bytes("6A00A6");
+        QTest::newRow("backup packet starting with AA") << bytes("AA0101AA") << 0 << ok << QStringList{}
                                                         << QList<int>{} << false << bytes("AA0101AA");
     }
     // The rest of a reply that reached the port while the thread was busy, its receive event
@@ -130,7 +152,7 @@ private slots:
     void repliesAreDecodedAndDispatched()
     {
         QFETCH(QByteArray, received);
-        QFETCH(bool, pending);
+        QFETCH(int, awaits);
         QFETCH(QString, status);
         QFETCH(QStringList, messages);
         QFETCH(QList<int>, lampCodes);
@@ -138,20 +160,23 @@ private slots:
         QFETCH(QByteArray, handled);
 
         Rig rig;
-        rig.engine.replyPending = pending;
+        if (awaits != 0)
+            rig.awaitAnswer(FamilySet(awaits));
         rig.receive(received);
         QCOMPARE(rig.feedback.lastStatus(), status);
         QCOMPARE(rig.feedback.messages, messages);
         QCOMPARE(rig.statusCodes, lampCodes);
-        QCOMPARE(rig.engine.replyPending, pendingAfter);
+        QCOMPARE(rig.engine.state().replyPending, pendingAfter);
         QCOMPARE(rig.handled.value(0), handled);
-        QVERIFY(rig.engine.rxRing.isEmpty());
+        QVERIFY(!rig.engine.state().received);
     }
 
     void replyIsDecodedTwoTicksAfterItsLastChunk()
     {
         Rig rig;
-        rig.engine.rxSettleTicks = 50; // a sender's timeout, cut short by the first byte
+        Request timeout; // a sender's timeout, cut short by the first byte
+        timeout.settleTicks = 50;
+        rig.arm(timeout);
         rig.port.deliver(bytes("5A00"));
         rig.engine.tick();
         rig.port.deliver(bytes("FFA5")); // second chunk one tick later: still the same reply
@@ -159,13 +184,13 @@ private slots:
         QVERIFY(rig.feedback.statuses.isEmpty());
         rig.engine.tick();
         QCOMPARE(rig.feedback.lastStatus(), QStringLiteral("系统连接成功"));
-        QCOMPARE(rig.engine.replyLength, 4);
+        QCOMPARE(rig.engine.state().replyLength, 4);
     }
 
     void missingAnswerIsReportedWhenTheTimeoutRunsOut()
     {
         Rig rig;
-        rig.engine.rxSettleTicks = 20;
+        rig.engine.probe();
         rig.ticks(19);
         QVERIFY(rig.feedback.statuses.isEmpty());
         rig.engine.tick();
@@ -177,13 +202,15 @@ private slots:
     void recNotDecodeDropsOneReplySilently()
     {
         Rig rig;
-        rig.engine.rec_Not_Decode = true;
-        rig.engine.replyPending = true;
+        Request skip;
+        skip.decode = Decode::Skip;
+        skip.reportMissing = true;
+        rig.arm(skip);
         rig.receive(bytes("5A0005A5"));
         QVERIFY(rig.feedback.statuses.isEmpty());
         QVERIFY(rig.feedback.messages.isEmpty());
-        QVERIFY(!rig.engine.rec_Not_Decode);
-        QVERIFY(rig.engine.rxRing.isEmpty());
+        QVERIFY(!rig.engine.state().rec_Not_Decode);
+        QVERIFY(!rig.engine.state().received);
         rig.receive(bytes("5A0005A5"));
         QCOMPARE(rig.statusCodes, QList<int>{5});
     }
@@ -193,11 +220,10 @@ private slots:
         Rig rig;
         rig.port.close();
         rig.engine.EnqueueKeyCommand(0x21, 2, false);
-        rig.engine.EnqueueKeyCommand(0x22, 0, false);
-        rig.engine.rxSettleTicks = 3;
+        rig.engine.EnqueueKeyCommand(0x22, 0, false, 3);
         rig.ticks(10);
         QVERIFY(rig.port.written.isEmpty());
-        QCOMPARE(rig.engine.rxSettleTicks, 3);
+        QCOMPARE(rig.engine.state().rxSettleTicks, 3);
         QVERIFY(rig.feedback.statuses.isEmpty());
 
         rig.port.open(2);
@@ -211,21 +237,20 @@ private slots:
         rig.engine.EnqueueKeyCommand(0x30, 7, true);
         rig.port.failWrites = true;
         rig.engine.tick();
-        QCOMPARE(rig.engine.txPacingTicks, 0);
-        QVERIFY(!rig.engine.rec_Not_Decode);
+        QCOMPARE(rig.engine.state().txPacingTicks, 0);
+        QVERIFY(!rig.engine.state().rec_Not_Decode);
         rig.port.failWrites = false;
         rig.engine.tick();
         QCOMPARE(rig.port.written, QList<QByteArray>{frames::keyCommand(0x30)});
-        QCOMPARE(rig.engine.txPacingTicks, 7);
-        QVERIFY(rig.engine.rec_Not_Decode);
+        QCOMPARE(rig.engine.state().txPacingTicks, 7);
+        QVERIFY(rig.engine.state().rec_Not_Decode);
     }
 
     // A message box opened by the tick runs a nested event loop in which the timer fires on.
     void noTickRunsInsideATick()
     {
         Rig rig;
-        rig.engine.replyPending = true;
-        rig.engine.rxSettleTicks = 1;
+        rig.awaitAnswer(0, 1);
         rig.engine.EnqueueKeyCommand(0x40, 0, false);
         int nested = 0;
         rig.feedback.onMessage = [&] {
@@ -239,7 +264,7 @@ private slots:
         QCOMPARE(nested, 1);
         QCOMPARE(rig.feedback.messages.size(), 1);
         QCOMPARE(rig.port.written.size(), 1);
-        QVERIFY(!rig.engine.replyPending); // cleared once the box was closed
+        QVERIFY(!rig.engine.state().replyPending); // cleared once the box was closed
         // Bytes that arrived meanwhile were kept and are decoded after the box.
         rig.ticks(2);
         QCOMPARE(rig.statusCodes, QList<int>{5});
@@ -248,9 +273,8 @@ private slots:
     void lostPortWhileABoxIsOpenGoesToTheStatusLine()
     {
         Rig rig;
-        rig.engine.replyPending = true;
-        rig.engine.rxSettleTicks = 1;
-        rig.feedback.onMessage = [&] { rig.engine.reportMissingAnswer(); };
+        rig.awaitAnswer(0, 1);
+        rig.feedback.onMessage = [&] { rig.engine.onLineLost(); };
         rig.engine.tick();
         QCOMPARE(rig.feedback.messages.size(), 1);
         QCOMPARE(rig.feedback.statuses.size(), 1);
@@ -279,7 +303,8 @@ private slots:
         QFETCH(QString, status);
         QFETCH(QString, message);
         Rig rig(Language::English);
-        rig.engine.replyPending = pending;
+        if (pending)
+            rig.awaitAnswer(familyBit(frames::CodeReply));
         rig.receive(received);
         QCOMPARE(rig.feedback.lastStatus(), status);
         QCOMPARE(rig.feedback.messages.value(0), message);

@@ -67,8 +67,8 @@ private slots:
             QCOMPARE(rig.desktop.messageTexts(),
                      frame.isEmpty() ? QStringList{QString::fromUtf8("数据错误")} : QStringList());
             if (!frame.isEmpty()) {
-                QCOMPARE(rig.window->link().txPacingTicks, 100);
-                QVERIFY(rig.window->link().replyPending);
+                QCOMPARE(rig.window->link().state().txPacingTicks, 100);
+                QVERIFY(rig.window->link().state().replyPending);
             }
         });
     }
@@ -116,13 +116,17 @@ private slots:
         QFETCH(QString, box);
         StartedRig rig(lunderel());
         withServiceWindow(rig, [&](ServiceWindow *w) {
-            rig.window->link().replyPending = true;
+            Request write;
+            write.awaits = familyBit(frames::SerialReply);
+            write.reportMissing = true;
+            armLink(rig.window->link(), rig.port, write);
             rig.port.deliver(reply);
             rig.ticks(2);
             QCOMPARE(rig.desktop.messageTexts(), messages);
             QCOMPARE(rig.window->statusText(), status);
             QCOMPARE(::box(w)->text(), box);
-            QCOMPARE(rig.window->link().replyPending, reply.size() != 3);
+            // Any serial reply ends the wait of the write.
+            QVERIFY(!rig.window->link().state().replyPending);
             QCOMPARE(w->rememberedNumber(), 0);
         });
     }
@@ -134,10 +138,10 @@ private slots:
             QCOMPARE(levels(w)->currentText(), QStringLiteral("8"));
             click(w, "Command6");
             levels(w)->setCurrentIndex(15);
-            rig.window->link().rxSettleTicks = 0;
+            rig.window->link().reset(); // the probe no longer awaited
             click(w, "Command7");
             QCOMPARE(rig.port.written, (QList<QByteArray>{bytes("ac0000ca"), bytes("ac010fca")}));
-            QCOMPARE(rig.window->link().rxSettleTicks, 50);
+            QCOMPARE(rig.window->link().state().rxSettleTicks, 50);
             levels(w)->setCurrentIndex(0);
             rig.port.deliver(bytes("ca010fac"));
             rig.ticks(2);
@@ -146,7 +150,10 @@ private slots:
             rig.ticks(2);
             QCOMPARE(levels(w)->currentText(), QStringLiteral("16"));
             // The stand answered: no missing-answer box at the next quiet decode.
-            rig.window->link().rxSettleTicks = 1;
+            Request quiet;
+            quiet.settleTicks = 1;
+            quiet.decode = Decode::AsBefore;
+            armLink(rig.window->link(), rig.port, quiet);
             rig.ticks(1);
             QVERIFY(rig.desktop.messages.isEmpty());
             // A typed level that is no entry sends nothing.

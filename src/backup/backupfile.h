@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace stand {
+
+// The stand's settings memory as the PC holds it: packet p (1-based) in slot p-1, its 512 data
+// bytes at positions 1..512.
+struct BackupImage
+{
+    static constexpr int kSlots = 128;
+    static constexpr int kPacketSize = 512;
+    static constexpr int kMaxBytes = kSlots * kPacketSize;
+    std::array<std::array<std::uint8_t, kPacketSize + 1>, kSlots> slot{};
+
+    QByteArray packets(int count) const; // the data of packets 1..count, end to end
+    // Fills packets 1.. from the data, a short last packet padded with zeros; returns how many.
+    int load(const QByteArray &data);
+};
+
+// A backup file is the packets' data end to end, nothing else.
+enum class BackupFileStatus {
+    Ok,
+    NoName,     // the dialog was cancelled
+    Missing,    // no such file, or not a file
+    Unreadable, // cannot be read, or empty
+    TooLong,    // more than the stand's 128 packets; `data` holds the first of them
+};
+
+struct BackupFileContents
+{
+    BackupFileStatus status = BackupFileStatus::NoName;
+    QByteArray data; // Ok and TooLong: at most kMaxBytes + 1 bytes
+};
+
+BackupFileContents readBackupFile(const QString &fileName);
+// Written beside the target and put in its place only when complete: a failed save never
+// leaves half a backup where a good one was, and an old longer file leaves no tail.
+bool writeBackupFile(const QString &fileName, const QByteArray &data);
+
+} // namespace stand
