@@ -67,7 +67,8 @@ int main(int argc, char **argv)
         BackupTransfer transfer(link, catalogue, feedback);
         View view;
         transfer.attach(&view);
-        if (!port.open(1))
+        port.open(1);
+        if (!port.isOpen()) // a serial device answers before open() returns
             return 1;
         QTimer timer;
         timer.setTimerType(Qt::PreciseTimer);

@@ -40,7 +40,7 @@ private slots:
         QVERIFY(!device.isEmpty());
         LiveRig rig(device);
         QVERIFY(rig.window->startUp());
-        QVERIFY(rig.port->isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.port->isOpen(), 5000); // a device server answers a moment later
         QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), QString::fromUtf8("系统连接成功"), 5000);
         QVERIFY(rig.desktop.messages.isEmpty());
     }
