@@ -54,7 +54,8 @@ int main(int argc, char **argv)
             status = e.kind == BackupEvent::Kind::Stopped ? catalogue(backupStopText(e.stop.check))
                                                           : backupProgressText(catalogue, e);
         });
-        if (!port.open(1))
+        port.open(1);
+        if (!port.isOpen()) // a serial device answers before open() returns
             return 1;
         QTimer timer;
         timer.setTimerType(Qt::PreciseTimer);

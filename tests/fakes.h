@@ -33,14 +33,17 @@ public:
     QList<int> openAttempts;
     bool failWrites = false;
 
-    bool open(int n) override
+    // Answers before returning, as a serial device does.
+    void open(int n) override
     {
         close();
         openAttempts << n;
-        if (!existing.count(n))
-            return false;
+        if (!existing.count(n)) {
+            emit openFailed(QStringLiteral("no such port"));
+            return;
+        }
         openPort = n;
-        return true;
+        emit opened();
     }
     void close() override { openPort = 0; }
     bool isOpen() const override { return openPort != 0; }

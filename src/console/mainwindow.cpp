@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <utility>
 
 namespace stand {
 
@@ -68,6 +69,8 @@ MainWindow::MainWindow(const Edition &edition, SettingsStore &settings, SerialPo
     });
     connect(&port_, &SerialPort::received, this, [this](const QByteArray &bytes) { link_.onReceived(bytes); });
     connect(&port_, &SerialPort::lost, this, &MainWindow::onPortLost);
+    connect(&port_, &SerialPort::opened, this, &MainWindow::onPortOpened);
+    connect(&port_, &SerialPort::openFailed, this, &MainWindow::onPortOpenFailed);
 
     auto *status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("StatusBar1"));
@@ -344,14 +347,25 @@ void MainWindow::portReopen()
     port_.close();
     for (QAction *a : portItems_)
         a->setChecked(false);
-    const int index = combo1_->currentIndex();
-    const int portNumber = index + 1;
-    if (!port_.open(portNumber)) {
-        ShowMessage(catalogue_.portFailure(portNumber));
+    // The window goes on meanwhile: a device server may take seconds to answer.
+    openingPort_ = combo1_->currentIndex() + 1;
+    port_.open(openingPort_);
+}
+
+void MainWindow::onPortOpened()
+{
+    if (openingPort_ == 0)
         return;
-    }
+    const int index = std::exchange(openingPort_, 0) - 1;
     portItems_[static_cast<std::size_t>(index)]->setChecked(true);
     link_.probe();
+}
+
+void MainWindow::onPortOpenFailed()
+{
+    if (openingPort_ == 0)
+        return;
+    ShowMessage(catalogue_.portFailure(std::exchange(openingPort_, 0)));
 }
 
 void MainWindow::onPortLost()

@@ -72,6 +72,8 @@ private:
     void buildPanel();
     void buildMenus();
     void portReopen();
+    void onPortOpened();
+    void onPortOpenFailed();
     void onPortLost();
     void onZonePressed(int zone);
     void onZoneReleased(int zone);
@@ -117,6 +119,8 @@ private:
     std::array<Lamp *, 4> shape2_{};
     std::array<Lamp *, 2> shape3_{};
     std::array<QAction *, 4> portItems_{};
+    // The port whose open is under way, 0 when none: an outcome for any other is stale.
+    int openingPort_ = 0;
 };
 
 } // namespace stand

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/serialport.h"
+#include "platform/serialtransport.h"
+#include "platform/tcptransport.h"
 
-#include <QSerialPort>
-#include <QTcpSocket>
-#include <optional>
+#include <QTimer>
 
 namespace stand {
 
@@ -15,18 +15,8 @@ class SettingsStore;
 // serial device server as tcp://HOST:PORT.
 QString deviceForPort(const SettingsStore &store, int portNumber);
 
-// A serial device server: a raw TCP socket that carries the line's bytes both ways.
-struct TcpAddress
-{
-    QString host;
-    quint16 port = 0;
-};
-bool isTcpDevice(const QString &device);
-// The host and port of a tcp://HOST:PORT device; nullopt when the address is malformed (no
-// host, a port outside 1..65535, a path, a query or a user part).
-std::optional<TcpAddress> tcpAddressOf(const QString &device);
-
-// The line on a serial device (9600,n,8,1) or on a serial device server over TCP.
+// The line on a serial device (9600,n,8,1) or on a serial device server over TCP. A line that
+// fails is reopened; one that keeps failing is lost().
 class QtSerialPort final : public SerialPort
 {
     Q_OBJECT
@@ -35,9 +25,11 @@ public:
     explicit QtSerialPort(const SettingsStore &store, QObject *parent = nullptr);
     explicit QtSerialPort(QObject *parent = nullptr);
 
-    bool open(int portNumber) override;
-    // Opens a device by name: a serial device, COMn, or tcp://HOST:PORT.
-    bool openDevice(const QString &device);
+    void open(int portNumber) override;
+    // Opens a device by name: a serial device, COMn, or tcp://HOST:PORT. A serial device and a
+    // malformed address report before this returns, a device server once it has answered or
+    // after connectTimeout().
+    void openDevice(const QString &device);
     void close() override;
     bool isOpen() const override;
     bool write(const QByteArray &frame) override;
@@ -47,26 +39,29 @@ public:
     QString errorString() const { return error_; }
 
     // How long a connection to a device server may take to come up.
-    static constexpr int kConnectMs = 3000;
+    static constexpr int kConnectMs = TcpTransport::kConnectMs;
+    void setConnectTimeout(int ms) { server_.setConnectTimeout(ms); }
 
 private:
-    QIODevice *line();
-    bool openLine(const QString &device);
-    void onError(QSerialPort::SerialPortError error);
-    void onSocketError(QAbstractSocket::SocketError error);
-    void queueRecovery();
+    enum class State { Closed, Opening, Open, Reopening };
+
+    void onOpened();
+    void onOpenFailed(const QString &reason);
     void recover();
+    void giveUp();
 
     // Reopening the same device this often without a byte received in between: it is gone.
     static constexpr int kMaxRecoveries = 3;
 
     const SettingsStore *store_ = nullptr;
-    QSerialPort port_;
-    QTcpSocket socket_;
-    bool tcp_ = false;
+    SerialTransport serial_;
+    TcpTransport server_;
+    Transport *line_ = &serial_;
+    State state_ = State::Closed;
     QString device_;
     QString error_;
-    bool recoveryQueued_ = false;
+    // A failing line keeps signalling; it is reopened once, after the current event.
+    QTimer recovery_;
     int failedRecoveries_ = 0;
 };
 

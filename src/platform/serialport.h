@@ -15,8 +15,11 @@ class SerialPort : public QObject, public Line
 public:
     using QObject::QObject;
 
-    // Opens port number 1..4 with 9600,n,8,1. False when the port is missing or in use.
-    virtual bool open(int portNumber) = 0;
+    // Starts opening port number 1..4 with 9600,n,8,1. opened() follows, or openFailed() when
+    // the port is missing, in use or its device server does not answer; either may come before
+    // open() returns.
+    virtual void open(int portNumber) = 0;
+    // Closes the port, or abandons an open under way: nothing is reported for it afterwards.
     virtual void close() = 0;
     bool isOpen() const override = 0;
     // Hands the whole frame to the line at once; false when no port is open or the write fails.
@@ -26,6 +29,8 @@ public:
     void drain() override {}
 
 signals:
+    void opened();
+    void openFailed(const QString &reason);
     void received(const QByteArray &bytes);
     // The open port failed for good (unplugged adapter, closed line); it is closed already.
     void lost();

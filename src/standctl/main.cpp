@@ -42,6 +42,9 @@ int main(int argc, char **argv)
         auto *port = new QtSerialPort(&app);
         ports << port;
         auto *session = new StandSession(command, command.ports[i], i, *port, cat, &app);
+        QObject::connect(port, &SerialPort::opened, session, [session] { session->start(true, {}); });
+        QObject::connect(port, &SerialPort::openFailed, session,
+                         [session](const QString &reason) { session->start(false, reason); });
         QObject::connect(session, &StandSession::progressed, &app,
                          [&report, i, session](int done, int total, const QString &text) {
                              report.progress(i, session->device(), done, total, text);
@@ -62,10 +65,10 @@ int main(int argc, char **argv)
         if (all)
             app.quit();
     });
-    for (int i = 0; i < sessions.size(); ++i) {
-        const bool opened = ports[i]->openDevice(command.ports[i]);
-        sessions[i]->start(opened, ports[i]->errorString());
-    }
+    // All ports at once: a device server that does not answer holds up only its own stand.
+    // A session starts on its port's outcome, which may come before openDevice() returns.
+    for (int i = 0; i < ports.size(); ++i)
+        ports[i]->openDevice(command.ports[i]);
     timer.start();
     app.exec();
 

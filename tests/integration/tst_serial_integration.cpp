@@ -2,7 +2,9 @@
 #include "codes/codewindow.h"
 #include "console/mainwindow.h"
 #include "console/panelwidgets.h"
+#include "editions/catalogue.h"
 #include "fakes.h"
+#include "hangingserver.h"
 #include "simulator.h"
 #include "link/frames.h"
 #include "platform/inireader.h"
@@ -10,6 +12,7 @@
 #include "platform/settingsstore.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -40,9 +43,50 @@ private slots:
         QVERIFY(!device.isEmpty());
         LiveRig rig(device);
         QVERIFY(rig.window->startUp());
-        QVERIFY(rig.port->isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.port->isOpen(), 5000); // a device server answers a moment later
         QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), QString::fromUtf8("系统连接成功"), 5000);
         QVERIFY(rig.desktop.messages.isEmpty());
+    }
+
+    // COM1 names a device server that never accepts: the window shows at once and the failure
+    // is reported once the connect time-out has passed, unless another port was chosen meanwhile.
+    void windowGoesOnWhileTheServerHangs_data()
+    {
+        QTest::addColumn<bool>("chooseCom2");
+        QTest::newRow("COM1 left alone") << false;
+        QTest::newRow("COM2 chosen meanwhile") << true;
+    }
+    void windowGoesOnWhileTheServerHangs()
+    {
+        QFETCH(bool, chooseCom2);
+        HangingServer hanging;
+        QVERIFY(hanging.listening());
+        Simulator sim({});
+        const QString com2 = sim.device();
+        QVERIFY(!com2.isEmpty());
+        QElapsedTimer clock;
+        clock.start();
+        LiveRig rig(hanging.device());
+        rig.settings.write(QStringLiteral("Ports"), QStringLiteral("COM2"), com2);
+        QVERIFY(rig.window->startUp());
+        rig.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+        QVERIFY2(clock.elapsed() < QtSerialPort::kConnectMs / 2, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(rig.desktop.messages.isEmpty());
+        auto ck = [&](int i) { return rig.window->findChild<QAction *>(QStringLiteral("CK_%1").arg(i)); };
+        if (chooseCom2) {
+            ck(1)->trigger();
+            QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), QString::fromUtf8("系统连接成功"), 5000);
+            QTest::qWait(QtSerialPort::kConnectMs + 500 - int(clock.elapsed()));
+            QVERIFY(rig.desktop.messages.isEmpty());
+            QVERIFY(ck(1)->isChecked());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(rig.desktop.messages.size(), 1, 2 * QtSerialPort::kConnectMs);
+            QVERIFY(clock.elapsed() >= QtSerialPort::kConnectMs * 9 / 10);
+            QCOMPARE(rig.desktop.messages[0].text, Catalogue(lunderel().language).portFailure(1));
+            QVERIFY(!ck(1)->isChecked());
+        }
+        QVERIFY(!ck(0)->isChecked());
     }
 
     // The probe's answer as the simulator's line switches shape it.

@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "hangingserver.h"
 #include "platform/qtserialport.h"
 #include "platform/settingsstore.h"
 
@@ -6,6 +7,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 using namespace stand;
 using namespace stand::test;
@@ -36,15 +40,22 @@ private slots:
         QCOMPARE(deviceForPort(store, port), device);
     }
 
+    // A serial device answers before open() returns.
     void missingDeviceOrNumberDoesNotOpen()
     {
         TemporaryConfigHome home;
         SettingsStore store(QStringLiteral("Quessa"));
         store.write(QStringLiteral("Ports"), QStringLiteral("COM1"), QStringLiteral("/dev/no-such-serial-device"));
         QtSerialPort port(store);
-        QVERIFY(!port.open(1));
-        QVERIFY(!port.open(0));
-        QVERIFY(!port.open(5));
+        QSignalSpy opened(&port, &SerialPort::opened);
+        QSignalSpy failed(&port, &SerialPort::openFailed);
+        int expected = 0;
+        for (int n : {1, 0, 5}) {
+            port.open(n);
+            QCOMPARE(failed.size(), ++expected);
+            QVERIFY(!failed.last()[0].toString().isEmpty());
+        }
+        QCOMPARE(opened.size(), 0);
         QVERIFY(!port.isOpen());
         QVERIFY(!port.write(QByteArray::fromHex("A500005A")));
     }
@@ -97,8 +108,10 @@ private slots:
         QtSerialPort port;
         QSignalSpy lost(&port, &SerialPort::lost);
         QSignalSpy received(&port, &SerialPort::received);
-        QVERIFY(port.openDevice(QStringLiteral("tcp://127.0.0.1:%1").arg(server.serverPort())));
+        QSignalSpy opened(&port, &SerialPort::opened);
+        port.openDevice(QStringLiteral("tcp://127.0.0.1:%1").arg(server.serverPort()));
         QVERIFY(server.waitForNewConnection(3000));
+        QTRY_COMPARE(opened.size(), 1);
         QTcpSocket *peer = server.nextPendingConnection();
         QVERIFY(port.write(QByteArray::fromHex("a500005a")));
         QByteArray got;
@@ -112,8 +125,9 @@ private slots:
         peer->disconnectFromHost();
         if (serverStays) {
             QTRY_VERIFY(server.hasPendingConnections() || server.waitForNewConnection(100));
-            QVERIFY(port.isOpen());
+            QTRY_VERIFY(port.isOpen());
             QCOMPARE(lost.size(), 0);
+            QCOMPARE(opened.size(), 1); // the reconnect is the port's own business
             QTcpSocket *again = server.nextPendingConnection();
             QVERIFY(port.write(QByteArray::fromHex("a5050c5a")));
             got.clear();
@@ -125,6 +139,76 @@ private slots:
         }
     }
 
+    // Each connection the server accepts, it drops at once: reconnected three times, then lost.
+    // A byte between the drops shows the line works, and it is kept.
+    void serverDropsEveryConnection_data()
+    {
+        QTest::addColumn<QByteArray>("greeting");
+        QTest::addColumn<int>("connections");
+        QTest::addColumn<bool>("lostInTheEnd");
+        QTest::newRow("silent server") << QByteArray() << 4 << true;
+        QTest::newRow("server that sends a byte first") << QByteArray::fromHex("5a") << 6 << false;
+    }
+    void serverDropsEveryConnection()
+    {
+        QFETCH(QByteArray, greeting);
+        QFETCH(int, connections);
+        QFETCH(bool, lostInTheEnd);
+        QTcpServer server;
+        int accepted = 0;
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            while (QTcpSocket *peer = server.nextPendingConnection()) {
+                ++accepted;
+                if (accepted > connections)
+                    continue; // kept open: the line settles
+                peer->write(greeting);
+                peer->flush();
+                peer->disconnectFromHost();
+            }
+        });
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QtSerialPort port;
+        QSignalSpy opened(&port, &SerialPort::opened);
+        QSignalSpy lost(&port, &SerialPort::lost);
+        port.openDevice(QStringLiteral("tcp://127.0.0.1:%1").arg(server.serverPort()));
+        if (lostInTheEnd) {
+            QTRY_COMPARE(lost.size(), 1);
+            QCOMPARE(accepted, connections);
+            QVERIFY(!port.isOpen());
+        } else {
+            QTRY_COMPARE(accepted, connections + 1);
+            QTRY_VERIFY(port.isOpen());
+            QTest::qWait(100);
+            QCOMPARE(lost.size(), 0);
+        }
+        QCOMPARE(opened.size(), 1);
+    }
+
+    // The stand side of a pseudo-terminal goes away: the port tries the device again, finds it
+    // gone and reports the line lost.
+    void hungUpPseudoTerminalIsLost()
+    {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const QString device = QString::fromLocal8Bit(::ptsname(master));
+        QtSerialPort port;
+        QSignalSpy opened(&port, &SerialPort::opened);
+        QSignalSpy received(&port, &SerialPort::received);
+        QSignalSpy lost(&port, &SerialPort::lost);
+        port.openDevice(device);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(::write(master, "\x5a", 1), 1);
+        QTRY_COMPARE(received.size(), 1);
+
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^cannot open \"%1\"").arg(device)));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^lost \"%1\"").arg(device)));
+        ::close(master);
+        QTRY_COMPARE(lost.size(), 1);
+        QVERIFY(!port.isOpen());
+        QVERIFY(!port.write(QByteArray::fromHex("a500005a")));
+        QCOMPARE(opened.size(), 1);
+    }
+
     void unreachableServerSaysWhy()
     {
         QTcpServer server;
@@ -132,11 +216,65 @@ private slots:
         const quint16 free = server.serverPort();
         server.close();
         QtSerialPort port;
-        QVERIFY(!port.openDevice(QStringLiteral("tcp://127.0.0.1:%1").arg(free)));
+        QSignalSpy opened(&port, &SerialPort::opened);
+        QSignalSpy failed(&port, &SerialPort::openFailed);
+        port.openDevice(QStringLiteral("tcp://127.0.0.1:%1").arg(free));
+        QTRY_COMPARE(failed.size(), 1);
         QVERIFY(!port.errorString().isEmpty());
-        QVERIFY(!port.openDevice(QStringLiteral("tcp://127.0.0.1")));
+        QCOMPARE(failed[0][0].toString(), port.errorString());
+        // A malformed address is refused before openDevice() returns.
+        port.openDevice(QStringLiteral("tcp://127.0.0.1"));
+        QCOMPARE(failed.size(), 2);
         QVERIFY(port.errorString().contains(QLatin1String("tcp://HOST:PORT")));
         QVERIFY(!port.isOpen());
+        QCOMPARE(opened.size(), 0);
+    }
+
+    // A server that never accepts holds up neither openDevice() nor the event loop; the open fails
+    // after the time-out, unless the caller has moved on: then nothing more is heard of it.
+    void serverThatNeverAccepts_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("nothing") << "" << true;
+        QTest::newRow("port closed") << "close" << false;
+        QTest::newRow("another server opened") << "reopen" << false;
+    }
+    void serverThatNeverAccepts()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, fails);
+        constexpr int timeoutMs = 600;
+        HangingServer hanging;
+        QVERIFY(hanging.listening());
+        QTcpServer good;
+        QVERIFY(good.listen(QHostAddress::LocalHost));
+        QtSerialPort port;
+        port.setConnectTimeout(timeoutMs);
+        QSignalSpy opened(&port, &SerialPort::opened);
+        QSignalSpy failed(&port, &SerialPort::openFailed);
+        QElapsedTimer clock;
+        clock.start();
+        port.openDevice(hanging.device());
+        QVERIFY2(clock.elapsed() < timeoutMs / 2, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!port.isOpen());
+        QTest::qWait(50); // the event loop runs meanwhile
+        QCOMPARE(failed.size(), 0);
+        if (meanwhile == QLatin1String("close"))
+            port.close();
+        else if (meanwhile == QLatin1String("reopen"))
+            port.openDevice(QStringLiteral("tcp://127.0.0.1:%1").arg(good.serverPort()));
+        if (fails) {
+            QVERIFY(failed.wait(5 * timeoutMs));
+            QVERIFY2(clock.elapsed() >= timeoutMs * 9 / 10, qPrintable(QString::number(clock.elapsed())));
+            QCOMPARE(failed[0][0].toString(), port.errorString());
+            QCOMPARE(opened.size(), 0);
+        } else {
+            QTest::qWait(2 * timeoutMs);
+            QCOMPARE(failed.size(), 0);
+            QCOMPARE(opened.size(), meanwhile == QLatin1String("reopen") ? 1 : 0);
+            QCOMPARE(port.isOpen(), meanwhile == QLatin1String("reopen"));
+        }
     }
 };
 

@@ -1,6 +1,8 @@
 // standctl against stand-sim: over pseudo-terminals and over TCP, one stand and several at once.
+#include "hangingserver.h"
 #include "integration/simulator.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -218,6 +220,33 @@ private slots:
                  qPrintable(r.out));
         QVERIFY(lineOf(r, good).contains(QLatin1String("connected")));
         QVERIFY(lineOf(r, QStringLiteral("tcp://127.0.0.1:1")).contains(QLatin1String("port unavailable")));
+    }
+
+    // Ports open all at once: four device servers that never accept cost one connect time-out
+    // in all, not one each, and the stand that answers is reached meanwhile.
+    void hangingServersHoldUpOnlyThemselves()
+    {
+        std::vector<std::unique_ptr<HangingServer>> hanging;
+        QStringList ports;
+        for (int i = 0; i < 4; ++i) {
+            hanging.push_back(std::make_unique<HangingServer>());
+            QVERIFY(hanging.back()->listening());
+            ports << hanging.back()->device();
+        }
+        Simulator sim({});
+        const QString good = sim.device();
+        ports.insert(2, good);
+        QElapsedTimer clock;
+        clock.start();
+        const Run r = standctl(QStringList{"probe"} + portArgs(ports));
+        const qint64 elapsed = clock.elapsed();
+        QCOMPARE(r.status, 3);
+        QVERIFY2(lineOf(r, good).contains(QLatin1String("connected")), qPrintable(r.out));
+        for (const auto &server : hanging)
+            QVERIFY2(lineOf(r, server->device()).contains(QLatin1String("cannot open ") + server->device()),
+                     qPrintable(r.out));
+        QVERIFY2(elapsed >= stand::QtSerialPort::kConnectMs * 9 / 10 && elapsed < 2 * stand::QtSerialPort::kConnectMs,
+                 qPrintable(QString::number(elapsed)));
     }
 
     // A usage error is one line on standard error, with its status, and no port is touched.

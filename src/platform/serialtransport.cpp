@@ -1,0 +1,67 @@
+#include "platform/serialtransport.h"
+
+namespace stand {
+
+SerialTransport::SerialTransport(QObject *parent) : Transport(parent)
+{
+    connect(&port_, &QSerialPort::readyRead, this, [this] { emit received(port_.readAll()); });
+    connect(&port_, &QSerialPort::errorOccurred, this, &SerialTransport::onError);
+}
+
+void SerialTransport::open(const QString &device)
+{
+    close();
+    port_.setPortName(device);
+    // Line settings before opening; the modem control lines are left alone
+    // (pseudo-terminals refuse those ioctls).
+    port_.setBaudRate(QSerialPort::Baud9600);
+    port_.setDataBits(QSerialPort::Data8);
+    port_.setParity(QSerialPort::NoParity);
+    port_.setStopBits(QSerialPort::OneStop);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    if (!port_.open(QIODevice::ReadWrite)) {
+        const QString reason = port_.errorString();
+        port_.clearError();
+        emit openFailed(reason);
+        return;
+    }
+    emit opened();
+}
+
+void SerialTransport::close()
+{
+    if (port_.isOpen())
+        port_.close();
+    port_.clearError();
+}
+
+bool SerialTransport::write(const QByteArray &frame)
+{
+    return port_.isOpen() && port_.write(frame) == frame.size();
+}
+
+void SerialTransport::drain()
+{
+    if (!port_.isOpen())
+        return;
+    // Reads what is waiting and emits readyRead from here; with nothing waiting it only
+    // reports a time-out, which is no fault of the line.
+    if (!port_.waitForReadyRead(0) && port_.error() == QSerialPort::TimeoutError)
+        port_.clearError();
+}
+
+void SerialTransport::onError(QSerialPort::SerialPortError error)
+{
+    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError)
+        return;
+    qCDebug(lcPort) << "error" << error << port_.errorString();
+    // A read that fails while the line says it is readable: EAGAIN (reported as a resource
+    // error), or a line that went away (a hung-up pseudo-terminal reads as end of file, an
+    // unplugged adapter as EIO). The port keeps signalling meanwhile; the port above checks
+    // once, after the current event, by reopening.
+    if ((error != QSerialPort::ResourceError && error != QSerialPort::ReadError) || !port_.isOpen())
+        return;
+    emit failed();
+}
+
+} // namespace stand

@@ -1,0 +1,116 @@
+#include "platform/tcptransport.h"
+
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace stand {
+
+bool isTcpDevice(const QString &device)
+{
+    return device.startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive);
+}
+
+std::optional<TcpAddress> tcpAddressOf(const QString &device)
+{
+    if (!isTcpDevice(device))
+        return std::nullopt;
+    const QUrl url(device, QUrl::StrictMode);
+    const int port = url.port();
+    if (!url.isValid() || url.host().isEmpty() || port < 1 || port > 65535 || !url.userInfo().isEmpty()
+        || !(url.path().isEmpty() || url.path() == QLatin1String("/")) || url.hasQuery() || url.hasFragment())
+        return std::nullopt;
+    return TcpAddress{url.host(), quint16(port)};
+}
+
+TcpTransport::TcpTransport(QObject *parent) : Transport(parent)
+{
+    connectTimer_.setSingleShot(true);
+    connect(&connectTimer_, &QTimer::timeout, this,
+            [this] { fail(QStringLiteral("no connection within %1 ms").arg(connectMs_)); });
+}
+
+TcpTransport::~TcpTransport()
+{
+    close();
+}
+
+void TcpTransport::open(const QString &device)
+{
+    close();
+    const auto address = tcpAddressOf(device);
+    if (!address) {
+        emit openFailed(QStringLiteral("malformed address, tcp://HOST:PORT expected"));
+        return;
+    }
+    socket_ = new QTcpSocket(this);
+    connect(socket_, &QTcpSocket::connected, this, &TcpTransport::onConnected);
+    connect(socket_, &QTcpSocket::errorOccurred, this, &TcpTransport::onError);
+    connect(socket_, &QTcpSocket::readyRead, this, [this] { emit received(socket_->readAll()); });
+    connectTimer_.start(connectMs_);
+    socket_->connectToHost(address->host, address->port);
+}
+
+void TcpTransport::close()
+{
+    connectTimer_.stop();
+    connected_ = false;
+    if (!socket_)
+        return;
+    socket_->disconnect(this);
+    socket_->abort();
+    // Not deleted here: close() may run inside one of the socket's own signals.
+    socket_->deleteLater();
+    socket_ = nullptr;
+}
+
+bool TcpTransport::isOpen() const
+{
+    return connected_ && socket_->state() == QAbstractSocket::ConnectedState;
+}
+
+bool TcpTransport::write(const QByteArray &frame)
+{
+    if (!isOpen())
+        return false;
+    const bool ok = socket_->write(frame) == frame.size();
+    socket_->flush(); // on its way now, not at the next turn of the event loop
+    return ok;
+}
+
+void TcpTransport::drain()
+{
+    // Does not wait: reads what has arrived and emits readyRead from here.
+    if (isOpen())
+        socket_->waitForReadyRead(0);
+}
+
+void TcpTransport::onConnected()
+{
+    connectTimer_.stop();
+    connected_ = true;
+    // Frames leave as they are written, not gathered up.
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    emit opened();
+}
+
+void TcpTransport::onError(QAbstractSocket::SocketError error)
+{
+    // Time-outs are drain()'s empty reads.
+    if (error == QAbstractSocket::SocketTimeoutError)
+        return;
+    if (!connected_) {
+        fail(socket_->errorString());
+        return;
+    }
+    qCDebug(lcPort) << "error" << error << socket_->errorString();
+    // The server closed the connection or the network failed.
+    emit failed();
+}
+
+void TcpTransport::fail(const QString &reason)
+{
+    close();
+    emit openFailed(reason);
+}
+
+} // namespace stand

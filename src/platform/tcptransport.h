@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/transport.h"
+
+#include <QAbstractSocket>
+#include <QTimer>
+#include <optional>
+
+class QTcpSocket;
+
+namespace stand {
+
+// A serial device server: a raw TCP socket that carries the line's bytes both ways.
+struct TcpAddress
+{
+    QString host;
+    quint16 port = 0;
+};
+bool isTcpDevice(const QString &device);
+// The host and port of a tcp://HOST:PORT device; nullopt when the address is malformed (no
+// host, a port outside 1..65535, a path, a query or a user part).
+std::optional<TcpAddress> tcpAddressOf(const QString &device);
+
+class TcpTransport final : public Transport
+{
+    Q_OBJECT
+public:
+    explicit TcpTransport(QObject *parent = nullptr);
+    ~TcpTransport() override;
+
+    // `device` is tcp://HOST:PORT. Connecting never blocks: a server that does not accept
+    // fails the open after connectTimeout().
+    void open(const QString &device) override;
+    void close() override;
+    bool isOpen() const override;
+    bool write(const QByteArray &frame) override;
+    void drain() override;
+
+    static constexpr int kConnectMs = 3000;
+    void setConnectTimeout(int ms) { connectMs_ = ms; }
+    int connectTimeout() const { return connectMs_; }
+
+private:
+    void onConnected();
+    void onError(QAbstractSocket::SocketError error);
+    void fail(const QString &reason);
+
+    // A new socket for each connection: one given up on, with its own signals still on the way
+    // (possibly from the middle of its own emission), stays apart from the next.
+    QTcpSocket *socket_ = nullptr;
+    bool connected_ = false;
+    QTimer connectTimer_;
+    int connectMs_ = kConnectMs;
+};
+
+} // namespace stand
