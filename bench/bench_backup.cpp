@@ -2,8 +2,8 @@
 // own port, link and transfer. The measure is the time taken over the line's own minimum:
 // bytes x 10 bits / 9600, plus the 2-tick settle of each reply.
 // usage: bench_backup PATH/TO/stand-sim
-#include "backup/backuptransfer.h"
-#include "editions/eventtexts.h"
+#include "core/exchanges/backuptransfer.h"
+#include "core/text/eventtexts.h"
 #include "platform/qtserialport.h"
 #include "platform/settingsstore.h"
 

@@ -1,8 +1,8 @@
 // The console's start-up with port 1 on a device server that never accepts: when its window is
 // shown and when the failure message comes, in milliseconds from the start of main.
 // usage: bench_hanging_window tcp://HOST:PORT [quessa|brenvik|tolmari|lunderel]
-#include "console/mainwindow.h"
-#include "editions/edition.h"
+#include "windows/mainwindow.h"
+#include "core/text/edition.h"
 #include "platform/desktop.h"
 #include "platform/qtserialport.h"
 #include "platform/settingsstore.h"

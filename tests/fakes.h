@@ -1,8 +1,8 @@
 #pragma once
 
-#include "console/linkfeedback.h"
-#include "editions/catalogue.h"
-#include "link/linkengine.h"
+#include "windows/linkfeedback.h"
+#include "core/text/catalogue.h"
+#include "core/link/linkengine.h"
 #include "platform/desktop.h"
 #include "platform/serialport.h"
 

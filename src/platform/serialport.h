@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/line.h"
+#include "core/link/line.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,8 +1,9 @@
 #include "standctl/commandline.h"
 
-#include "codes/codelibrary.h"
-#include "console/keytables.h"
-#include "editions/eventtexts.h"
+#include "core/files/codelibrary.h"
+#include "core/files/keytables.h"
+#include "core/text/eventtexts.h"
+#include "core/files/numbertext.h"
 #include "platform/qtserialport.h"
 
 #include <QDir>
@@ -87,13 +88,6 @@ struct Parser
     bool has(const char *name) const { return options.contains(QLatin1String(name)); }
 };
 
-std::optional<int> wholeNumber(const QString &text)
-{
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok, 10);
-    return ok ? std::optional<int>(n) : std::nullopt;
-}
-
 std::optional<UsageError> parseKey(Parser &p, const QString &given, Command &c)
 {
     c.keyName = given;
@@ -129,7 +123,7 @@ std::optional<UsageError> parseKey(Parser &p, const QString &given, Command &c)
 
 std::optional<UsageError> parseSlot(Parser &p, const QString &given, Command &c)
 {
-    const auto n = wholeNumber(given);
+    const auto n = integerValue(given);
     // Slot 5 belongs to neither code window.
     if (!n || *n < 0 || *n > 15 || *n == 5)
         return UsageError{p.cat(Text::CtlBadSlot).arg(given)};
@@ -162,7 +156,7 @@ std::optional<UsageError> parseRange(Parser &p, const char *option, int low, int
         out = fallback;
         return std::nullopt;
     }
-    const auto n = wholeNumber(*text);
+    const auto n = integerValue(*text);
     if (!n || *n < low || *n > high)
         return UsageError{p.cat(Text::CtlBadNumber).arg(QLatin1String(option)).arg(low).arg(high).arg(*text)};
     out = *n;

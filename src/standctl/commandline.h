@@ -1,8 +1,8 @@
 #pragma once
 
-#include "backup/backuptransfer.h"
-#include "codes/codeslots.h"
-#include "codes/powersettings.h"
+#include "core/exchanges/backuptransfer.h"
+#include "core/exchanges/codeslots.h"
+#include "core/exchanges/powersettings.h"
 
 #include <QString>
 #include <QStringList>

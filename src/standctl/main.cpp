@@ -1,5 +1,5 @@
 // standctl: the stand from the command line, on one port or on many at once.
-#include "editions/catalogue.h"
+#include "core/text/catalogue.h"
 #include "platform/qtserialport.h"
 #include "standctl/commandline.h"
 #include "standctl/report.h"

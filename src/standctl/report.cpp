@@ -1,6 +1,6 @@
 #include "standctl/report.h"
 
-#include "editions/catalogue.h"
+#include "core/text/catalogue.h"
 #include "standctl/commandline.h"
 #include "standctl/standsession.h"
 

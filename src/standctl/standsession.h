@@ -1,9 +1,9 @@
 #pragma once
 
-#include "backup/backuptransfer.h"
-#include "codes/codeslots.h"
-#include "codes/powersettings.h"
-#include "link/linkengine.h"
+#include "core/exchanges/backuptransfer.h"
+#include "core/exchanges/codeslots.h"
+#include "core/exchanges/powersettings.h"
+#include "core/link/linkengine.h"
 #include "standctl/commandline.h"
 
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 // The backup transfer on its own: packets, acknowledgements and backup files, over a fake port.
-#include "backup/backupdesk.h"
-#include "editions/catalogue.h"
+#include "windows/backupdesk.h"
+#include "core/text/catalogue.h"
 #include "fakes.h"
 
 #include <QtTest>

@@ -1,8 +1,8 @@
 // The backup window through its buttons, over a fake port.
 #include "../console/windowrig.h"
 
-#include "backup/backuptransfer.h"
-#include "backup/backupwindow.h"
+#include "core/exchanges/backuptransfer.h"
+#include "windows/backupwindow.h"
 
 #include <QAction>
 #include <QProgressBar>

@@ -1,6 +1,6 @@
 // The code library and the name files, read from the fixtures beside this test.
-#include "codes/codelibrary.h"
-#include "platform/inireader.h"
+#include "core/files/codelibrary.h"
+#include "core/files/inireader.h"
 
 #include <QtTest>
 

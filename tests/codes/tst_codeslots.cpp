@@ -1,9 +1,9 @@
 // The code slot and power settings exchanges on their own, over a link on a fake port.
 #include "codereplies.h"
-#include "codes/codeslots.h"
-#include "codes/powersettings.h"
+#include "core/exchanges/codeslots.h"
+#include "core/exchanges/powersettings.h"
 #include "fakes.h"
-#include "link/frames.h"
+#include "core/link/frames.h"
 
 #include <QtTest>
 

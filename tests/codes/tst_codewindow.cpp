@@ -2,8 +2,8 @@
 #include "../console/windowrig.h"
 
 #include "codereplies.h"
-#include "codes/codewindow.h"
-#include "link/frames.h"
+#include "windows/codewindow.h"
+#include "core/link/frames.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "console/keytables.h"
+#include "core/files/keytables.h"
 #include "fakes.h"
 
 #include <QtTest>

@@ -1,8 +1,8 @@
 #include "windowrig.h"
-#include "codes/codedesk.h"
+#include "windows/codedesk.h"
 #include "codes/codereplies.h"
 
-#include "link/frames.h"
+#include "core/link/frames.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "windowrig.h"
 
-#include "console/panelwidgets.h"
-#include "link/frames.h"
+#include "windows/kit/panelwidgets.h"
+#include "core/link/frames.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/mainwindow.h"
+#include "windows/mainwindow.h"
 #include "fakes.h"
 #include "platform/settingsstore.h"
 

@@ -1,4 +1,4 @@
-#include "editions/catalogue.h"
+#include "core/text/catalogue.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // Which window carries which icon.
 #include "../console/windowrig.h"
 
-#include "editions/icons.h"
+#include "windows/kit/icons.h"
 
 #include <QAction>
 

@@ -1,7 +1,7 @@
 // Opening random backup files: never more packets than the image holds, a refused file never
 // counts as opened, and what is accepted is what the file holds, zero-padded.
-#include "backup/backuptransfer.h"
-#include "editions/catalogue.h"
+#include "core/exchanges/backuptransfer.h"
+#include "core/text/catalogue.h"
 #include "fakes.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // The code-text, power-text and number-text parsers on random text.
-#include "codes/codeslots.h"
-#include "codes/powersettings.h"
-#include "platform/numbertext.h"
+#include "core/exchanges/codeslots.h"
+#include "core/exchanges/powersettings.h"
+#include "core/files/numbertext.h"
 
 #include <cstdint>
 

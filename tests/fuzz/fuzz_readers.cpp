@@ -1,6 +1,6 @@
 // The item reader and the INI reader on random file contents.
-#include "platform/inireader.h"
-#include "platform/itemreader.h"
+#include "core/files/inireader.h"
+#include "core/files/itemreader.h"
 
 #include <QFile>
 #include <QTemporaryDir>

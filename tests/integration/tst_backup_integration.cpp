@@ -1,7 +1,7 @@
 // Settings backup and the service window against the stand simulator, over the console's own port.
-#include "backup/backuptransfer.h"
-#include "backup/backupwindow.h"
-#include "service/servicewindow.h"
+#include "core/exchanges/backuptransfer.h"
+#include "windows/backupwindow.h"
+#include "windows/servicewindow.h"
 #include "simulator.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 // Every request family against every line fault of the simulator, as one table: the console
 // shows the text its rules give, keeps running, and a later good exchange still works.
-#include "backup/backuptransfer.h"
-#include "backup/backupwindow.h"
-#include "codes/codewindow.h"
-#include "service/servicewindow.h"
+#include "core/exchanges/backuptransfer.h"
+#include "windows/backupwindow.h"
+#include "windows/codewindow.h"
+#include "windows/servicewindow.h"
 #include "simulator.h"
 
 #include <QAction>

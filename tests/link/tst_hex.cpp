@@ -1,4 +1,4 @@
-#include "link/hex.h"
+#include "core/link/hex.h"
 
 #include <QtTest>
 

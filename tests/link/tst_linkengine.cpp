@@ -1,7 +1,7 @@
-#include "editions/catalogue.h"
+#include "core/text/catalogue.h"
 #include "fakes.h"
-#include "link/frames.h"
-#include "link/linkengine.h"
+#include "core/link/frames.h"
+#include "core/link/linkengine.h"
 
 #include <QtTest>
 

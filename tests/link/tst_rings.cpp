@@ -1,4 +1,4 @@
-#include "link/rings.h"
+#include "core/link/rings.h"
 
 #include <QtTest>
 

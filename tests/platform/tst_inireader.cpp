@@ -1,5 +1,5 @@
 #include "fakes.h"
-#include "platform/inireader.h"
+#include "core/files/inireader.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "platform/itemreader.h"
+#include "core/files/itemreader.h"
 
 #include <QtTest>
 

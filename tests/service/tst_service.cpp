@@ -1,7 +1,7 @@
 // The service window and its requests, over a fake port.
 #include "../console/windowrig.h"
 
-#include "service/servicewindow.h"
+#include "windows/servicewindow.h"
 
 #include <QComboBox>
 #include <QLineEdit>

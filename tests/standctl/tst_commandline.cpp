@@ -1,6 +1,6 @@
 // standctl's command lines: what each good one asks of the stands, and the one-line error and
 // exit status of each bad one, all before any port opens.
-#include "editions/catalogue.h"
+#include "core/text/catalogue.h"
 #include "standctl/commandline.h"
 
 #include <QTemporaryDir>

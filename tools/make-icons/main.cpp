@@ -1,6 +1,6 @@
 // make-icons: writes the editions' icons as PNG files, for the menu entries of an installation.
 // usage: make-icons OUTDIR  ->  OUTDIR/<size>x<size>/apps/<edition>.png
-#include "editions/icons.h"
+#include "windows/kit/icons.h"
 
 #include <QDir>
 #include <QGuiApplication>

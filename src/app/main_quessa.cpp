@@ -1,0 +1,7 @@
+#include "app/consoleapp.h"
+#include "core/text/edition.h"
+
+int main(int argc, char **argv)
+{
+    return stand::runConsole(stand::quessa(), argc, argv);
+}

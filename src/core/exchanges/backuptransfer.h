@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/files/backupfile.h"
+#include "core/link/linkengine.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace stand {
+
+// What a transfer did, as values; the backup window and standctl say it in their own words.
+struct BackupEvent
+{
+    enum class Kind {
+        Progress, // packet `done` of `total` went through
+        Finished, // ... and it was the last one
+        Stopped,  // the transfer ended short: `stop` says why
+        Warning,  // the stand's acknowledgement flagged the packet numbers: `warning`
+    };
+    enum class Warning { TotalOutOfRange, PacketPastTotal };
+    // The check that stopped a transfer.
+    enum class Check { NoAnswer, Refused, PacketNumber, Checksum, Acknowledgement, Cut, Line };
+    struct Stop
+    {
+        Check check = Check::NoAnswer;
+        int packet = 0;                  // the packet awaited
+        int gotPacket = 0, gotTotal = 0; // PacketNumber and Acknowledgement: what arrived
+    };
+
+    Kind kind = Kind::Progress;
+    bool reading = true; // a download, not an upload
+    int done = 0, total = 0;
+    Stop stop;
+    Warning warning = Warning::TotalOutOfRange;
+};
+
+// Reads the stand's settings memory into the image and writes it back, packet by packet. Each
+// accepted reply sends the next request from within its handler, in the same tick.
+class BackupTransfer
+{
+public:
+    static constexpr int kMaxPackets = 120;
+    using Listener = std::function<void(const BackupEvent &)>;
+
+    // Takes the AA and BA replies of the link, and sees its every decode, for the life of the
+    // link.
+    explicit BackupTransfer(LinkEngine &link);
+
+    enum class State { Idle, Reading, Writing };
+    State state() const { return state_; }
+
+    // A front end takes the transfer (the window's load) and lets it go (its unload); replies
+    // that come while nobody holds it are dropped.
+    void attach(Listener listener);
+    void detach();
+
+    enum class Start { Started, NothingOpened, LineRefused };
+    Start startDownload();
+    Start startUpload();
+
+    // A complete download is held, ready to be saved.
+    bool hasDownload() const { return imageDownloaded == 1; }
+    // Writes the complete download; false when there is none or the file cannot be written.
+    bool save(const QString &fileName);
+    // Takes a file into the image for an upload. A file too long for the stand leaves its
+    // first packets in the image, which then holds neither a file nor a download.
+    struct Opened
+    {
+        BackupFileStatus status;
+        int bytes = 0;
+        int packets = 0;
+    };
+    Opened open(const QString &fileName);
+
+    // The last transfer went through to its last packet.
+    bool completed() const { return completed_; }
+    std::optional<BackupEvent::Stop> stopped() const { return stopped_; }
+
+    bool RequestBackupPacket();
+    bool SendBackupPacket();
+    void OnBackupPacket(Reply r);
+    void OnBackupAck(Reply r);
+    // The end of every decode: a transfer that this decode did not carry on has stopped.
+    void afterDecode(int replyLength);
+
+    BackupImage image;
+    int imageDownloaded = 0;
+    int imageFromFile = 0;
+
+    // Transfer state, as the window's members.
+    bool FormOn = false;
+    int SectorSum = 0;
+    int SectorCnt = 0;
+    int Send_cnt = 0;
+    int SectorCnt_temp = 0;
+    int SectorSum_temp = 0;
+
+private:
+    void report(const BackupEvent &event);
+    void progress(BackupEvent::Kind kind, bool reading, int done, int total);
+    // A transfer that ends without completing: say why and let the user try again.
+    void stop(BackupEvent::Check check, int gotPacket = 0, int gotTotal = 0);
+
+    LinkEngine &link_;
+    Listener listener_;
+    State state_ = State::Idle;
+    bool carriedOn_ = false; // the decode running now sent the next request
+    bool completed_ = false;
+    std::optional<BackupEvent::Stop> stopped_;
+};
+
+} // namespace stand

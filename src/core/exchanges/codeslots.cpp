@@ -1,0 +1,199 @@
+#include "core/exchanges/codeslots.h"
+
+#include "core/link/frames.h"
+#include "core/link/hex.h"
+#include "core/link/linklog.h"
+
+namespace stand {
+
+namespace {
+constexpr int kCodeStart = 4;
+constexpr int kChecksumAt = 62;
+constexpr int kMaxBaudIndex = 9;
+constexpr int kReplyWaitTicks = 50;
+}
+
+ParsedCode ParseHexCode(const QString &text)
+{
+    // Blanks only (tabs and the like are not blanks here): the end first, then the start.
+    qsizetype e = text.size();
+    while (e > 0 && text[e - 1] == QLatin1Char(' '))
+        --e;
+    qsizetype b = 0;
+    while (b < e && text[b] == QLatin1Char(' '))
+        ++b;
+    ParsedCode out;
+    out.trimmed = text.mid(b, e - b);
+    const QString &t = out.trimmed;
+    auto refuse = [&out](Text why) {
+        out.bytes.clear();
+        out.refusal = why;
+        return out;
+    };
+    if (t.isEmpty())
+        return refuse(Text::InputDataError);
+
+    // The first fault from the left decides: a bad number among the first 58 is a data error
+    // even when the text is also too long.
+    qsizetype pos = 0;
+    for (;;) {
+        if (out.bytes.size() == kMaxCodeBytes)
+            return refuse(Text::CodeTooLong);
+        qsizetype end = t.indexOf(QLatin1Char(' '), pos);
+        if (end < 0)
+            end = t.size();
+        const QStringView run = QStringView(t).mid(pos, end - pos);
+        if (run.isEmpty() || run.size() > 2)
+            return refuse(Text::InputDataError);
+        const QString pair = run.size() == 1 ? QLatin1Char('0') + run.toString() : run.toString();
+        const int value = HexPairToByte(pair).value_or(kBadHexPair);
+        if (value == kBadHexPair)
+            return refuse(Text::InputDataError);
+        out.bytes.append(char(value));
+        if (end == t.size())
+            return out;
+        pos = end + 1;
+    }
+}
+
+ParsedCode ParseAsciiCode(const QString &text)
+{
+    ParsedCode out;
+    out.trimmed = text;
+    if (text.size() > kMaxCodeBytes) {
+        out.refusal = Text::CodeTooLong;
+        return out;
+    }
+    // Single-byte code page: U+0000..U+00FF are the bytes 00..FF, nothing else has a byte.
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF) {
+            out.bytes.clear();
+            out.refusal = Text::InputCharError;
+            return out;
+        }
+        out.bytes.append(char(c.unicode()));
+    }
+    return out;
+}
+
+QString FormatCodeText(const QByteArray &bytes, int n, CodeForm form)
+{
+    const QByteArray code = bytes.left(std::max(n, 0));
+    if (form == CodeForm::Ascii)
+        return QString::fromLatin1(code);
+    return QString::fromLatin1(code.toHex(' ').toUpper());
+}
+
+QByteArray slotRequestFrame(std::uint8_t slot, SlotOperation op)
+{
+    const char f[4] = {char(frames::SlotRequestStart), char(slot), char(op),
+                       char(frames::endByteOf(frames::SlotRequestStart))};
+    return QByteArray(f, 4);
+}
+
+std::uint8_t codeChecksum(const QByteArray &frame)
+{
+    unsigned sum = 0;
+    for (int i = kCodeStart; i < kChecksumAt && i < frame.size(); ++i)
+        sum += static_cast<std::uint8_t>(frame[i]);
+    return static_cast<std::uint8_t>(sum);
+}
+
+QByteArray slotWriteFrame(std::uint8_t slot, std::uint8_t baudIndex, const QByteArray &code)
+{
+    QByteArray f(kCodeFrameSize, '\0');
+    f[0] = char(frames::SlotWriteStart);
+    f[1] = char(slot);
+    f[2] = char(baudIndex);
+    f[3] = char(code.size());
+    for (int i = 0; i < code.size() && i < kMaxCodeBytes; ++i)
+        f[kCodeStart + i] = code[i];
+    f[kChecksumAt] = char(codeChecksum(f));
+    f[kCodeFrameSize - 1] = char(frames::endByteOf(frames::SlotWriteStart));
+    return f;
+}
+
+CodeReply decodeCodeReply(Reply r)
+{
+    CodeReply out;
+    if (int(r.size()) != kCodeFrameSize) {
+        qCDebug(lcLink) << "code reply refused: length" << int(r.size());
+        out.refusal = Text::ReadCodeFailed;
+        return out;
+    }
+    const QByteArray frame = bytesOf(r);
+    if (codeChecksum(frame) != r[kChecksumAt]) {
+        qCDebug(lcLink) << "code reply refused: checksum";
+        out.refusal = Text::ReadCodeFailed;
+        out.failed = CodeReply::Check::Checksum;
+        return out;
+    }
+    // A length past the code area, or a baud index no list has, cannot be shown.
+    if (r[3] > kMaxCodeBytes || r[2] > kMaxBaudIndex) {
+        qCDebug(lcLink) << "code reply refused: length" << r[3] << "baud index" << r[2];
+        out.refusal = Text::ReadCodeFailed;
+        out.failed = CodeReply::Check::Range;
+        return out;
+    }
+    out.baudIndex = r[2];
+    out.code = frame.mid(kCodeStart, r[3]);
+    return out;
+}
+
+QString writeAckMessage(const Catalogue &catalogue, const WriteAck &ack)
+{
+    if (!ack.wellFormed)
+        return catalogue(Text::WriteCodeFailedLength);
+    return catalogue(Text::WriteCodePrefix) + ack.caption
+           + catalogue(ack.accepted ? Text::WriteCodeSucceededSuffix : Text::WriteCodeFailedSuffix);
+}
+
+SendOutcome CodeSlots::request(const QByteArray &frame)
+{
+    Request r;
+    r.frame = frame;
+    r.awaits = familyBit(frames::CodeReply) | familyBit(frames::WriteAck);
+    r.settleTicks = kReplyWaitTicks;
+    r.reportMissing = true;
+    return link_.send(r);
+}
+
+WriteResult CodeSlots::WriteCodeSlot(std::uint8_t slot, std::uint8_t baudIndex, const QString &text, CodeForm form,
+                                     const QString &caption)
+{
+    if (link_.busy())
+        return WriteResult{SendOutcome::Busy, std::nullopt, text};
+    if (text.isEmpty())
+        return WriteResult{SendOutcome::Refused, Text::InputDataError, text};
+    const ParsedCode parsed = form == CodeForm::Hex ? ParseHexCode(text) : ParseAsciiCode(text);
+    const QString box = form == CodeForm::Hex ? parsed.trimmed : text;
+    if (parsed.refusal)
+        return WriteResult{SendOutcome::Refused, parsed.refusal, box};
+    const SendOutcome sent = request(slotWriteFrame(slot, baudIndex, parsed.bytes));
+    if (sent == SendOutcome::Sent)
+        writeCaption_ = caption;
+    return WriteResult{sent, std::nullopt, box};
+}
+
+SendOutcome CodeSlots::ReadCodeSlot(std::uint8_t slot)
+{
+    return request(slotRequestFrame(slot, SlotOperation::Read));
+}
+
+SendOutcome CodeSlots::DeleteCodeSlot(std::uint8_t slot)
+{
+    return request(slotRequestFrame(slot, SlotOperation::Delete));
+}
+
+WriteAck CodeSlots::OnWriteAck(Reply r) const
+{
+    WriteAck ack;
+    ack.wellFormed = int(r.size()) == 4;
+    ack.accepted = ack.wellFormed && r[2] == 0x00;
+    ack.caption = writeCaption_;
+    if (!ack.wellFormed)
+        qCDebug(lcLink) << "write acknowledgement refused: length" << int(r.size());
+    return ack;
+}
+
+} // namespace stand

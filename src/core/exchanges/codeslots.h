@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/text/catalogue.h"
+#include "core/link/linkengine.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace stand {
+
+// The stand's code slots: what it sends to the projector (slots 0..4) or to the document camera
+// (6..15) for each function. Writes, reads and deletes go straight to the line; the code reply
+// (7A) and the write acknowledgement (8A) come back through the tick.
+
+inline constexpr int kMaxCodeBytes = 58;
+inline constexpr int kCodeFrameSize = 64;
+
+enum class CodeForm { Hex, Ascii };
+
+// A code text taken apart. On a refusal `refusal` names the message and `bytes` is empty.
+struct ParsedCode
+{
+    QByteArray bytes;
+    std::optional<Text> refusal;
+    QString trimmed; // hex form: the text without its outer blanks, for the code box
+};
+
+ParsedCode ParseHexCode(const QString &text);
+ParsedCode ParseAsciiCode(const QString &text);
+// The first n bytes as a code text: "0A 01 FF" or the characters themselves.
+QString FormatCodeText(const QByteArray &bytes, int n, CodeForm form);
+
+enum class SlotOperation : std::uint8_t { Delete = 0x00, Read = 0x01 };
+QByteArray slotRequestFrame(std::uint8_t slot, SlotOperation op);
+QByteArray slotWriteFrame(std::uint8_t slot, std::uint8_t baudIndex, const QByteArray &code);
+// Sum of bytes 4..61 modulo 256, as the write frame and the code reply carry it.
+std::uint8_t codeChecksum(const QByteArray &frame);
+
+// A decoded code reply, or the message it is refused with and the check that failed.
+struct CodeReply
+{
+    enum class Check { Length, Checksum, Range };
+    std::optional<Text> refusal;
+    Check failed = Check::Length;
+    int baudIndex = 0;
+    QByteArray code;
+};
+CodeReply decodeCodeReply(Reply r);
+
+// A decoded write acknowledgement, with the caption of the write it answers.
+struct WriteAck
+{
+    bool wellFormed = false; // exactly 4 bytes
+    bool accepted = false;   // result byte 00
+    QString caption;
+};
+// The message box text for an acknowledgement.
+QString writeAckMessage(const Catalogue &catalogue, const WriteAck &ack);
+
+struct WriteResult
+{
+    SendOutcome outcome;
+    std::optional<Text> refusal;
+    QString boxText; // what the code box holds afterwards
+};
+
+// The exchange itself, with no window: the code windows and the command-line tool both use it.
+class CodeSlots
+{
+public:
+    explicit CodeSlots(LinkEngine &link) : link_(link) {}
+
+    // `caption` is what the acknowledgement will name (the function caption of the window).
+    WriteResult WriteCodeSlot(std::uint8_t slot, std::uint8_t baudIndex, const QString &text, CodeForm form,
+                              const QString &caption);
+    SendOutcome ReadCodeSlot(std::uint8_t slot);
+    SendOutcome DeleteCodeSlot(std::uint8_t slot);
+
+    CodeReply OnCodeReply(Reply r) const { return decodeCodeReply(r); }
+    WriteAck OnWriteAck(Reply r) const;
+
+private:
+    SendOutcome request(const QByteArray &frame);
+
+    LinkEngine &link_;
+    QString writeCaption_;
+};
+
+} // namespace stand

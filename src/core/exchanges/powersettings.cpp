@@ -1,0 +1,137 @@
+#include "core/exchanges/powersettings.h"
+
+#include "core/link/frames.h"
+#include "core/link/linklog.h"
+#include "core/files/numbertext.h"
+
+#include <cmath>
+
+namespace stand {
+
+namespace {
+constexpr std::uint8_t kWrite = 0x01;
+constexpr std::uint8_t kRead = 0x00;
+constexpr int kWaitTicks = 50;
+}
+
+QByteArray powerWriteFrame(const PowerValues &v)
+{
+    const char f[7] = {char(frames::PowerStart), char(kWrite), char(v.mode), char(v.delay), char(v.count),
+                       char(v.minutes), char(frames::endByteOf(frames::PowerStart))};
+    return QByteArray(f, 7);
+}
+
+QByteArray powerReadFrame()
+{
+    const char f[7] = {char(frames::PowerStart), char(kRead), 0, 0, 0, 0, char(frames::endByteOf(frames::PowerStart))};
+    return QByteArray(f, 7);
+}
+
+PowerValues powerValuesOf(const PowerControls &c)
+{
+    PowerValues v;
+    v.mode = std::uint8_t((c.functionUsed ? 0 : 1) + (c.infrared ? 2 : 0));
+    v.delay = std::uint8_t(c.delayPosition * 5 + 10);
+    v.count = std::uint8_t(c.countPosition + 1);
+    v.minutes = std::uint8_t(c.minutesPosition + 1);
+    return v;
+}
+
+PowerCheck checkPowerTexts(const QString &delayText, const QString &countText)
+{
+    PowerCheck out{std::nullopt, delayText, countText};
+    const auto delay = decimalValue(delayText);
+    if (!delay) {
+        out.refusal = Text::DelayTimeError;
+        return out;
+    }
+    const auto count = decimalValue(countText);
+    if (!count) {
+        out.refusal = Text::SendCountError;
+        return out;
+    }
+    // Integer parts, rounded towards minus infinity: 2.7 is 2, -0.5 is -1.
+    const double d = std::floor(*delay);
+    const double c = std::floor(*count);
+    out.delayText = QString::number(d, 'f', 0);
+    out.countText = QString::number(c, 'f', 0);
+    if (d <= 0 || c <= 0)
+        out.refusal = Text::DataBelowOne;
+    else if (d > 255)
+        out.refusal = Text::DelayTooLong;
+    else if (c > 10)
+        out.refusal = Text::CountTooHigh;
+    return out;
+}
+
+PowerReply decodePowerReply(Reply r)
+{
+    PowerReply out;
+    if (int(r.size()) == 3) {
+        out.kind = PowerReply::Kind::WriteAnswer;
+        out.accepted = r[1] == 0x00;
+    } else if (int(r.size()) == 7 && r[6] == frames::PowerStart) {
+        out.kind = PowerReply::Kind::Settings;
+        out.values = PowerValues{r[2], r[3], r[4], r[5]};
+    } else {
+        qCDebug(lcLink) << "power reply ignored: length" << int(r.size());
+    }
+    return out;
+}
+
+PowerFill powerFillOf(const PowerValues &v, int delayItems, int countItems, int minutesItems)
+{
+    PowerFill out;
+    auto fits = [](int position, int items) { return position >= -1 && position < items; };
+    // delay / 5 - 2 to the nearest integer, halves to the even one.
+    const int delay = int(std::nearbyint(v.delay / 5.0 - 2.0));
+    if (!fits(delay, delayItems))
+        return out;
+    out.delayPosition = delay;
+    if (!fits(v.count - 1, countItems))
+        return out;
+    out.countPosition = v.count - 1;
+    if (!fits(v.minutes - 1, minutesItems))
+        return out;
+    out.minutesPosition = v.minutes - 1;
+    return out;
+}
+
+SendOutcome PowerSettings::request(const QByteArray &frame, PowerWait wait)
+{
+    Request r;
+    r.frame = frame;
+    r.awaits = familyBit(frames::PowerReply);
+    if (wait == PowerWait::ArmTimeout)
+        r.settleTicks = kWaitTicks;
+    else
+        r.pacingTicks = kWaitTicks;
+    r.reportMissing = true;
+    r.refuseWhileBusy = true;
+    return link_.send(r);
+}
+
+PowerSettings::WriteResult PowerSettings::WritePowerSettings(const QString &delayText, const QString &countText,
+                                                             const PowerControls &controls, PowerWait wait)
+{
+    WriteResult out{SendOutcome::Refused, checkPowerTexts(delayText, countText)};
+    if (out.check.refusal)
+        return out;
+    out.outcome = request(powerWriteFrame(powerValuesOf(controls)), wait);
+    return out;
+}
+
+SendOutcome PowerSettings::ReadPowerSettings(PowerWait wait)
+{
+    return request(powerReadFrame(), wait);
+}
+
+SendOutcome PowerSettings::StartIrLearning()
+{
+    Request r;
+    r.frame = frames::keyCommand(frames::kIrLearningCode);
+    r.refuseWhileBusy = true;
+    return link_.send(r);
+}
+
+} // namespace stand

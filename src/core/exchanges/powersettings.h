@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/exchanges/codeslots.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace stand {
+
+// The stand's projector power record: delayed power-off and the input code sent after power-on.
+struct PowerValues
+{
+    std::uint8_t mode = 0;    // bit 0: function not used; bit 1: sent by infrared
+    std::uint8_t delay = 0;   // seconds after power-on
+    std::uint8_t count = 0;   // times the code is sent
+    std::uint8_t minutes = 0; // power-off delay
+};
+
+QByteArray powerWriteFrame(const PowerValues &v);
+QByteArray powerReadFrame();
+
+// What the controls hold, as list positions (-1: nothing selected).
+struct PowerControls
+{
+    bool functionUsed = false; // Check1
+    bool infrared = false;     // Option7
+    int delayPosition = -1;    // Combo5
+    int countPosition = -1;    // Combo6
+    int minutesPosition = -1;  // Combo7
+};
+PowerValues powerValuesOf(const PowerControls &c);
+
+// The send delay and count boxes, checked and cut to their integer parts before a write.
+struct PowerCheck
+{
+    std::optional<Text> refusal;
+    QString delayText; // the boxes' texts afterwards
+    QString countText;
+};
+PowerCheck checkPowerTexts(const QString &delayText, const QString &countText);
+
+// A decoded 9A reply.
+struct PowerReply
+{
+    enum class Kind { WriteAnswer, Settings, Ignored } kind = Kind::Ignored;
+    bool accepted = false; // WriteAnswer
+    PowerValues values;    // Settings
+};
+PowerReply decodePowerReply(Reply r);
+
+// List positions that a stored record selects, -1 for none. Filling stops at the first one
+// that does not fit its list: positions past it are nullopt.
+struct PowerFill
+{
+    std::optional<int> delayPosition, countPosition, minutesPosition;
+};
+PowerFill powerFillOf(const PowerValues &v, int delayItems, int countItems, int minutesItems);
+
+// How a window waits for the answer: the projector window arms the reply timeout, the
+// visualizer window holds the key queue back instead.
+enum class PowerWait { ArmTimeout, HoldQueue };
+
+// The exchange, with no window.
+class PowerSettings
+{
+public:
+    explicit PowerSettings(LinkEngine &link) : link_(link) {}
+
+    // Checks the boxes first (their texts come back cut to integers), then sends.
+    struct WriteResult
+    {
+        SendOutcome outcome;
+        PowerCheck check;
+    };
+    WriteResult WritePowerSettings(const QString &delayText, const QString &countText,
+                                   const PowerControls &controls, PowerWait wait);
+    SendOutcome ReadPowerSettings(PowerWait wait);
+    SendOutcome StartIrLearning();
+
+    PowerReply OnPowerReply(Reply r) const { return decodePowerReply(r); }
+
+private:
+    SendOutcome request(const QByteArray &frame, PowerWait wait);
+
+    LinkEngine &link_;
+};
+
+} // namespace stand

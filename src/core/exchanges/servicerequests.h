@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/link/linkengine.h"
+
+#include <QByteArray>
+#include <cstdint>
+#include <optional>
+
+namespace stand {
+
+// The stand's own settings: its serial number, the sensitivity of its touch keys and its IC card.
+QByteArray serialWriteFrame(std::int32_t number); // the number's low 24 bits with their sum
+QByteArray serialReadFrame();
+QByteArray sensitivityFrame(bool set, int levelIndex);
+
+// A decoded 6A reply.
+struct SerialReply
+{
+    enum class Kind { WriteAnswer, Number, BadSum, Ignored } kind = Kind::Ignored;
+    bool wellEnded = false; // WriteAnswer: last byte A6
+    bool accepted = false;  // WriteAnswer: status other than 01
+    std::int32_t number = 0;
+};
+
+// The exchange, with no window.
+class ServiceRequests
+{
+public:
+    static constexpr int kLevels = 16;
+
+    explicit ServiceRequests(LinkEngine &link) : link_(link) {}
+
+    // The link is pacing a command: the guarded requests are refused silently.
+    bool busy() const { return link_.busy(); }
+
+    SendOutcome WriteSerial(std::int32_t number);
+    SendOutcome ReadSerial();
+    SendOutcome ReadSensitivity();
+    SendOutcome SetSensitivity(int levelIndex);
+    SendOutcome InitIcCard();
+
+    SerialReply OnSerialReply(Reply r) const;
+    // The level index now in force, when the reply is well formed.
+    std::optional<int> OnSensitivityReply(Reply r) const;
+
+private:
+    SendOutcome sensitivity(bool set, int levelIndex);
+
+    LinkEngine &link_;
+};
+
+} // namespace stand

@@ -1,0 +1,70 @@
+#include "core/files/itemreader.h"
+
+#include <QFile>
+
+namespace stand {
+
+namespace {
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+}
+
+std::optional<ItemReader> ItemReader::fromFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return ItemReader(f.readAll());
+}
+
+void ItemReader::skipBlanks()
+{
+    while (pos_ < data_.size() && isBlank(data_[pos_]))
+        ++pos_;
+}
+
+// After an item: past the comma, or past one line end (CR, LF or CR LF).
+void ItemReader::skipSeparator()
+{
+    skipBlanks();
+    if (pos_ >= data_.size())
+        return;
+    if (data_[pos_] == ',') {
+        ++pos_;
+    } else if (data_[pos_] == '\r') {
+        ++pos_;
+        if (pos_ < data_.size() && data_[pos_] == '\n')
+            ++pos_;
+    } else if (data_[pos_] == '\n') {
+        ++pos_;
+    }
+}
+
+std::optional<QString> ItemReader::next()
+{
+    skipBlanks();
+    if (pos_ >= data_.size())
+        return std::nullopt;
+
+    QByteArray item;
+    if (data_[pos_] == '"') {
+        const qsizetype close = data_.indexOf('"', pos_ + 1);
+        const qsizetype end = close < 0 ? data_.size() : close;
+        item = data_.mid(pos_ + 1, end - pos_ - 1);
+        pos_ = close < 0 ? end : close + 1;
+        // Whatever stands between the closing quote and the separator is not part of the item.
+        while (pos_ < data_.size() && data_[pos_] != ',' && !isLineEnd(data_[pos_]))
+            ++pos_;
+    } else {
+        const qsizetype start = pos_;
+        while (pos_ < data_.size() && data_[pos_] != ',' && !isLineEnd(data_[pos_]))
+            ++pos_;
+        item = data_.mid(start, pos_ - start);
+        while (!item.isEmpty() && isBlank(item.back()))
+            item.chop(1);
+    }
+    skipSeparator();
+    return QString::fromLocal8Bit(item);
+}
+
+} // namespace stand

@@ -1,0 +1,50 @@
+#include "core/files/keytables.h"
+
+#include "core/link/hex.h"
+#include "core/files/itemreader.h"
+
+namespace stand {
+
+bool LoadKeyCodes(const QString &path, KeyTables &tables)
+{
+    auto reader = ItemReader::fromFile(path);
+    if (!reader)
+        return false;
+    for (int e = 0; e < KeyTables::kEntries; ++e) {
+        const auto item = reader->next();
+        if (!item)
+            return false;
+        const auto code = Hex2Data(QStringView(*item).mid(0, 2));
+        const auto pacing = Hex2Data(QStringView(*item).mid(3, 2));
+        if (!code || !pacing)
+            return false;
+        tables.keyCodes[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(*code);
+        tables.keyPacing[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(*pacing);
+    }
+    return true;
+}
+
+std::optional<QString> keyName(const QString &path, int entry)
+{
+    auto reader = ItemReader::fromFile(path);
+    if (!reader)
+        return std::nullopt;
+    std::optional<QString> item;
+    for (int e = 0; e <= entry; ++e) {
+        item = reader->next();
+        if (!item)
+            return std::nullopt;
+    }
+    return item->mid(6, 20);
+}
+
+int releaseEntryOf(int zone)
+{
+    switch (zone) {
+    case 6: case 7: return zone + 28;
+    case 28: case 29: return zone + 10;
+    default: return -1;
+    }
+}
+
+} // namespace stand

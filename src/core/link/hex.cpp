@@ -1,0 +1,56 @@
+#include "core/link/hex.h"
+
+#include <QString>
+
+namespace stand {
+
+std::optional<int> hexDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    return std::nullopt;
+}
+
+std::optional<int> Hex2Data(QStringView text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const int high = hexDigitValue(text.front()).value_or(0);
+    const int low = hexDigitValue(text.back()).value_or(0);
+    return high * 16 + low;
+}
+
+std::optional<int> HexPairToByte(QStringView text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const auto high = hexDigitValue(text.front());
+    if (!high)
+        return kBadHexPair;
+    const auto low = hexDigitValue(text.back());
+    if (!low)
+        return kBadHexPair;
+    return *high * 16 + *low;
+}
+
+int CheckCmd(std::uint8_t b)
+{
+    switch (b) {
+    case 0x6A: case 0x5A: case 0x7A: case 0x8A: case 0x9A: case 0xAA: case 0xBA: case 0xCA:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+QString hexDump(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+} // namespace stand

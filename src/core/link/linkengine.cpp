@@ -1,0 +1,236 @@
+#include "core/link/linkengine.h"
+
+#include "core/link/hex.h"
+#include "core/link/line.h"
+#include "core/link/linklog.h"
+
+namespace stand {
+
+namespace {
+// How long the port probe waits for the connection reply.
+constexpr int kProbeSettleTicks = 20;
+// A reply is taken once the line has been quiet this long.
+constexpr int kReceiveSettleTicks = 2;
+}
+
+bool LinkEngine::SendFrame(const QByteArray &frame)
+{
+    // The request's wait stands also when the line refuses, so the tick has work.
+    wake();
+    if (!line_ || !line_->isOpen()) {
+        // A queued command is retried every tick; say so once.
+        if (!refusing_)
+            qCDebug(lcLink) << "tx refused, no port:" << qPrintable(hexDump(frame));
+        refusing_ = true;
+        return false;
+    }
+    refusing_ = false;
+    const bool ok = line_->write(frame);
+    qCDebug(lcLink) << (ok ? "tx" : "tx failed") << qPrintable(hexDump(frame));
+    return ok;
+}
+
+void LinkEngine::arm(const Request &request)
+{
+    if (request.decode != Decode::AsBefore)
+        rec_Not_Decode = request.decode == Decode::Skip;
+    if (request.settleTicks > 0)
+        rxSettleTicks = request.settleTicks;
+    if (request.pacingTicks > 0)
+        txPacingTicks = request.pacingTicks;
+    if (request.reportMissing)
+        replyPending = true;
+    awaited_ = request.awaits;
+}
+
+SendOutcome LinkEngine::send(const Request &request)
+{
+    if (request.refuseWhileBusy && busy())
+        return SendOutcome::Busy;
+    if (request.armBeforeWrite)
+        arm(request);
+    if (!SendFrame(request.frame))
+        return SendOutcome::NoPort;
+    if (!request.armBeforeWrite)
+        arm(request);
+    return SendOutcome::Sent;
+}
+
+SendOutcome LinkEngine::probe()
+{
+    Request r;
+    r.frame = frames::portProbe();
+    r.awaits = familyBit(frames::StatusReply);
+    r.settleTicks = kProbeSettleTicks;
+    r.armBeforeWrite = true;
+    return send(r);
+}
+
+bool LinkEngine::EnqueueKeyCommand(std::uint8_t code, std::uint8_t pacingTicks, bool noDecode, int settleTicks)
+{
+    wake();
+    const bool queued = txQueue.push(TxSlot{code, pacingTicks, noDecode});
+    if (!queued)
+        qCWarning(lcLink) << "key queue full, command refused:" << Qt::hex << code;
+    if (settleTicks > 0)
+        rxSettleTicks = settleTicks;
+    return queued;
+}
+
+void LinkEngine::onReceived(const QByteArray &bytes)
+{
+    wake();
+    const int dropped = rxRing.append(bytes);
+    if (dropped > 0)
+        qCWarning(lcLink) << "receive ring overflow, oldest" << dropped << "bytes dropped";
+    rxSettleTicks = kReceiveSettleTicks;
+}
+
+void LinkEngine::onLineLost()
+{
+    report(LinkEvent{LinkEvent::Kind::LineLost});
+    reportMissingAnswer();
+}
+
+void LinkEngine::tick()
+{
+    if (inTick_)
+        return;
+    inTick_ = true;
+    runTick();
+    inTick_ = false;
+}
+
+void LinkEngine::reset()
+{
+    txQueue = TxQueue{};
+    rxRing = RxRing{};
+    txPacingTicks = rxSettleTicks = 0;
+    replyPending = rec_Not_Decode = false;
+    awaited_ = 0;
+    replyLength = 0;
+}
+
+void LinkEngine::runTick()
+{
+    // Sending
+    if (txPacingTicks != 0) {
+        --txPacingTicks;
+    } else if (!txQueue.isEmpty()) {
+        const TxSlot slot = txQueue.front();
+        // A failed write leaves the command at the head; it is tried again next tick and
+        // nothing is decoded meanwhile.
+        if (!SendFrame(frames::keyCommand(slot.code)))
+            return;
+        txPacingTicks = slot.pacingTicks;
+        rec_Not_Decode = slot.noDecode;
+        txQueue.pop();
+    }
+
+    // Settling. Bytes that reached the port while this thread was busy are part of the reply:
+    // the timer may fire before their receive event, and would cut the reply in two.
+    if (rxSettleTicks < 1)
+        return;
+    if (rxSettleTicks == 1 && line_)
+        line_->drain();
+    if (--rxSettleTicks != 0)
+        return;
+
+    extractReply();
+    decode();
+    LinkEvent done{LinkEvent::Kind::Decoded};
+    done.length = replyLength;
+    report(done);
+}
+
+void LinkEngine::decode()
+{
+    if (rec_Not_Decode) {
+        rec_Not_Decode = false;
+        return;
+    }
+    if (replyLength == 0) {
+        reportMissingAnswer();
+        return;
+    }
+    dispatchReply();
+}
+
+void LinkEngine::extractReply()
+{
+    const int end = rxRing.rxWriteIndex;
+    int n = 0;
+    // Bytes before the first one that can begin a reply are dropped; from there on every
+    // byte belongs to the reply.
+    while (rxRing.rxReadIndex != end) {
+        ReplyBuffer[static_cast<std::size_t>(n)] = rxRing.at(rxRing.rxReadIndex);
+        rxRing.rxReadIndex = (rxRing.rxReadIndex + 1) % RxRing::kSize;
+        n = n != 0 ? n + 1 : CheckCmd(ReplyBuffer[0]);
+    }
+    replyLength = n;
+    if (n > 0)
+        qCDebug(lcLink) << "rx" << qPrintable(hexDump(bytesOf(lastReply())));
+    else
+        qCDebug(lcLink) << "rx nothing decodable";
+}
+
+void LinkEngine::reportMissingAnswer()
+{
+    LinkEvent e{LinkEvent::Kind::NoAnswer};
+    // While an event of ours is being shown (a message box), the missing answer is not a
+    // second box.
+    e.waiting = replyPending && reporting_ == 0;
+    report(e);
+    if (e.waiting)
+        replyPending = false;
+}
+
+void LinkEngine::dispatchReply()
+{
+    const Reply r = lastReply();
+    const auto family = static_cast<frames::Family>(r[0]);
+    // The answer the request waited for has come: no missing-answer box is due for it.
+    if ((awaited_ & familyBit(family)) || family == frames::WriteAck || family == frames::PowerReply) {
+        replyPending = false;
+        awaited_ = 0;
+    }
+    LinkEvent answered{LinkEvent::Kind::Answered};
+    answered.family = family;
+    report(answered);
+    if (family == frames::StatusReply)
+        onStatusReply(r);
+    if (const ReplyHandler &h = handlers_[family])
+        h(r);
+}
+
+void LinkEngine::onStatusReply(Reply r)
+{
+    if (r.size() != 4 || r[3] != frames::KeyStart) {
+        report(LinkEvent{LinkEvent::Kind::BadStatusReply});
+        return;
+    }
+    LinkEvent e{r[2] == frames::kConnectedCode ? LinkEvent::Kind::Connected : LinkEvent::Kind::StatusCode};
+    e.code = r[2];
+    report(e);
+}
+
+void LinkEngine::report(const LinkEvent &event)
+{
+    ++reporting_;
+    for (const Listener &l : listeners_)
+        l(event);
+    --reporting_;
+}
+
+LinkState LinkEngine::state() const
+{
+    return LinkState{txPacingTicks, rxSettleTicks, replyPending, rec_Not_Decode,
+                     replyLength,   !rxRing.isEmpty(), txQueue.waiting()};
+}
+
+void LinkEngine::setHandler(frames::Family family, ReplyHandler handler)
+{
+    handlers_[family] = std::move(handler);
+}
+
+} // namespace stand

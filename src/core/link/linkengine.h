@@ -1,0 +1,179 @@
+#pragma once
+
+#include "core/link/frames.h"
+#include "core/link/rings.h"
+
+#include <QByteArray>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace stand {
+
+class Line;
+
+// One reply as a family handler sees it: its bytes from the first one that can begin a reply.
+using Reply = std::span<const std::uint8_t>;
+
+inline QByteArray bytesOf(Reply r)
+{
+    return QByteArray(reinterpret_cast<const char *>(r.data()), qsizetype(r.size()));
+}
+
+// Reply families as a set: one bit per family (the families' high digits differ).
+using FamilySet = std::uint16_t;
+constexpr FamilySet familyBit(frames::Family f)
+{
+    return FamilySet(1u << (f >> 4));
+}
+
+// What the next decode does with the bytes that arrive.
+enum class Decode : std::uint8_t {
+    Reply,    // decode them
+    Skip,     // drop them silently, once
+    AsBefore, // leave the flag as it is
+};
+
+// One exchange's request: the frame and how the link is to treat its answer.
+struct Request
+{
+    QByteArray frame;
+    // The reply families that answer it; a reply of one of them ends the wait.
+    FamilySet awaits = 0;
+    // Ticks to wait for the first byte of the answer before the decode that reports none
+    // (0: no wait armed; the answer is decoded when it comes).
+    int settleTicks = 0;
+    // Ticks the queued key commands are held back, and the link counts as busy.
+    int pacingTicks = 0;
+    // A missing answer is reported as a message box, not only in the status line.
+    bool reportMissing = false;
+    Decode decode = Decode::Reply;
+    // Refused (Busy, nothing sent) while queued key commands are being held back.
+    bool refuseWhileBusy = false;
+    // The wait is armed before the write, so that it stands also when the write fails.
+    bool armBeforeWrite = false;
+};
+
+// What became of a request.
+enum class SendOutcome {
+    Sent,
+    Busy,    // the link was holding the line: nothing sent, nothing shown
+    Refused, // the input was refused: its message is the caller's to show
+    NoPort,  // the line took nothing
+};
+
+// What the link saw, as values; the front ends turn them into texts, lamps and exit statuses.
+struct LinkEvent
+{
+    enum class Kind {
+        Answered,       // a reply of `family` was taken, before its handler runs
+        Connected,      // the connection reply
+        StatusCode,     // a status reply carrying `code`
+        BadStatusReply, // a status reply of the wrong shape
+        NoAnswer,       // nothing decodable arrived; `waiting`: the request wanted to be told
+        LineLost,       // the line failed for good
+        Decoded,        // the end of a decode; `length` is the reply's, 0 when nothing came
+    };
+    Kind kind;
+    frames::Family family = frames::StatusReply;
+    std::uint8_t code = 0;
+    bool waiting = false;
+    int length = 0;
+};
+
+// A read-only view of the link state, for front ends that show it and for tests.
+struct LinkState
+{
+    int txPacingTicks = 0;
+    int rxSettleTicks = 0;
+    bool replyPending = false;
+    bool rec_Not_Decode = false;
+    int replyLength = 0;
+    bool received = false; // bytes wait in the receive ring
+    int queued = 0;        // key commands waiting to be sent
+};
+
+// The link state and the 20 ms tick: paces queued key commands onto the line, waits for the
+// line to settle, takes what arrived as one reply and hands it to its family's handler. Only
+// the link writes its counters and flags; exchanges say what they need through send().
+class LinkEngine
+{
+public:
+    using ReplyHandler = std::function<void(Reply)>;
+    using Listener = std::function<void(const LinkEvent &)>;
+
+    void setLine(Line *line) { line_ = line; }
+
+    // Sends an exchange's frame at once, bypassing the queue, and arms the wait it asks for.
+    SendOutcome send(const Request &request);
+    // The port probe, as every opening of a port sends it.
+    SendOutcome probe();
+    // Queues a key command for the tick; false when the queue is full (the command is refused).
+    // `settleTicks` > 0 waits that long for an answer from now on (a panel key press).
+    bool EnqueueKeyCommand(std::uint8_t code, std::uint8_t pacingTicks, bool noDecode, int settleTicks = 0);
+    // The receive event: store the bytes and restart the settle count.
+    void onReceived(const QByteArray &bytes);
+    // The line failed for good: say so, and that no answer will come.
+    void onLineLost();
+    // One tick of Timer1. Does nothing when called from inside a running tick
+    // (a message box opened from an event runs a nested event loop).
+    void tick();
+    // Forgets everything queued, awaited and received, as at start.
+    void reset();
+
+    void setHandler(frames::Family family, ReplyHandler handler);
+    // Listeners are called in the order they were added.
+    void addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+    // Called whenever the tick may have work again: a frame written, a command queued, bytes
+    // received. The timer that drives the tick may sleep while idle() and wake here.
+    void setWakeHandler(std::function<void()> handler) { wake_ = std::move(handler); }
+
+    // Nothing to send, nothing to wait for, nothing arriving: a tick would do nothing.
+    bool idle() const
+    {
+        return txQueue.isEmpty() && txPacingTicks == 0 && rxSettleTicks == 0 && !replyPending && rxRing.isEmpty();
+    }
+    // Queued key commands are being held back: the guarded requests are refused.
+    bool busy() const { return txPacingTicks > 0; }
+    LinkState state() const;
+    // The last extracted reply.
+    Reply lastReply() const { return Reply(ReplyBuffer.data(), std::size_t(replyLength)); }
+
+private:
+    bool SendFrame(const QByteArray &frame);
+    void arm(const Request &request);
+    void runTick();
+    void decode();
+    void wake()
+    {
+        if (wake_)
+            wake_();
+    }
+    void extractReply();
+    void dispatchReply();
+    void onStatusReply(Reply r);
+    void reportMissingAnswer();
+    void report(const LinkEvent &event);
+
+    Line *line_ = nullptr;
+    std::array<ReplyHandler, 256> handlers_{};
+    std::vector<Listener> listeners_;
+    std::function<void()> wake_;
+    bool inTick_ = false;
+    int reporting_ = 0;
+    bool refusing_ = false;
+
+    TxQueue txQueue;
+    RxRing rxRing;
+    int txPacingTicks = 0;
+    int rxSettleTicks = 0;
+    bool replyPending = false;
+    bool rec_Not_Decode = false;
+    FamilySet awaited_ = 0;
+    std::array<std::uint8_t, RxRing::kSize + 1> ReplyBuffer{};
+    int replyLength = 0;
+};
+
+} // namespace stand

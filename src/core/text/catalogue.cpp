@@ -1,0 +1,310 @@
+#include "core/text/catalogue.h"
+
+#include <array>
+
+namespace stand {
+
+namespace {
+
+struct Entry
+{
+    Text id;
+    const char *chinese; // nullptr: the English text in both languages
+    const char *english;
+};
+
+constexpr const char *kSameInBoth = nullptr;
+
+constexpr std::array kEntries{
+    Entry{Text::Welcome, "欢迎使用", ""},
+    Entry{Text::PortMenu, "串口选择", "Serial Port"},
+    Entry{Text::SetupMenu, "设置", "Setup"},
+    Entry{Text::ProjectorCodeEntry, "投影机代码设置", "Projector RS232C Code"},
+    Entry{Text::Rs232CodeEntry, "RS232C代码设置", "RS232C Code"},
+    Entry{Text::VisualizerCodeEntry, "展示台代码设置", "Visualizer RS232C Code"},
+    Entry{Text::AudioSetupEntry, "音频参数设置", "Audio Setup"},
+    Entry{Text::BackupEntry, "设置导入/导出", "Code Import/Export"},
+    Entry{Text::HelpMenu, "帮助", "Help"},
+    Entry{Text::HelpContentsEntry, "使用帮助(F1)", "Contents (F1)"},
+    Entry{Text::AboutEntry, "关于", "About"},
+    Entry{Text::AboutCaption, "About", "About"},
+    Entry{Text::AboutCredit, "Designed by the stand console team, version 1.02, December 2026",
+          "Designed by the stand console team, version 1.02, December 2026"},
+    Entry{Text::PortFailurePrefix, "运行失败，串口", "Error! Serial port"},
+    Entry{Text::PortFailureSuffix, "不存在或被其他程序占用", " does not exist, or being used by other programme"},
+    Entry{Text::NotConnectedMessage, "系统未连接，请检查连接线并确认设备处于正常开机状态", "System is Disconnected"},
+    Entry{Text::NotConnectedStatus, "系统未连接，请检查连接线并确认设备处于正常开机状态", "System Is Disconnected"},
+    Entry{Text::CommSuccessStatusReply, "通信成功", "The Data Is Right"},
+    Entry{Text::CommSuccess, "通信成功", "Communication Success"},
+    Entry{Text::Connected, "系统连接成功", "Connected"},
+    Entry{Text::ReceivedDataWrong, "接收到的数据错误", "The Data Is Wrong"},
+    Entry{Text::IrLearningPrompt, "请进行红外学习,学习完毕后重新启动展示台",
+          "Please begin infrared study,after that reopen the equipment"},
+    Entry{Text::AudioCaption, "音频参数设置", "Audio Setup"},
+    Entry{Text::AudioFactoryReset, "出厂初始化", "Initialization"},
+    Entry{Text::AudioMuteOn, "静音开", "Mute On"},
+    Entry{Text::AudioMuteOff, "静音关", "Mute Off"},
+    Entry{Text::AudioVolumeUp, "音量+1", "Volume+"},
+    Entry{Text::AudioVolumeDown, "音量-1", "Volume-"},
+    Entry{Text::AudioBassUp, "低音+1", "Bass+"},
+    Entry{Text::AudioBassDown, "低音-1", "Bass-"},
+    Entry{Text::AudioTrebleUp, "高音+1", "Treble+"},
+    Entry{Text::AudioTrebleDown, "高音-1", "Treble-"},
+    Entry{Text::AudioLoudnessUp, "响度+1", "Loudness+"},
+    Entry{Text::AudioLoudnessDown, "响度-1", "Loudness-"},
+    Entry{Text::AudioSave, "保存设置", "Save"},
+    Entry{Text::PanelDvdCaption, "DVD控制", "DVD"},
+    Entry{Text::PanelProjectorCaption, "投影机控制", "PROJECTOR"},
+    Entry{Text::ReadCodeFailed, "读取投影机编码失败", "Reading projector codes fail"},
+    Entry{Text::WriteCodeFailedLength, "写入投影机代码失败", "Writing projector codes fail"},
+    Entry{Text::WriteCodePrefix, "写入功能码 ", "Writing projector code "},
+    Entry{Text::WriteCodeSucceededSuffix, " 成功", " succeed"},
+    Entry{Text::WriteCodeFailedSuffix, " 失败", " fail"},
+    Entry{Text::InputDataError, "输入数据错误,请检查后重新输入", "Input data error,please input again"},
+    Entry{Text::InputCharError, "输入数据错误,请检查", "Input data error,please input again"},
+    Entry{Text::CodeTooLong, "代码长度大于58,请修改", "Error,the amount of codes is more than 58"},
+    Entry{Text::DelayTimeError, "输入时间错误", "Input delay time error"},
+    Entry{Text::SendCountError, "输入次数错误", "Input sent times error"},
+    Entry{Text::DataBelowOne, "输入数据小于1", "Error, data is less than 1"},
+    Entry{Text::DelayTooLong, "时间太大", "Error,delay time is too long"},
+    Entry{Text::CountTooHigh, "次数太多", "times isn't more than 10"},
+    Entry{Text::PowerModeSet, "设置开机方式成功", "Setting projector Power ON mode succeed"},
+    Entry{Text::PowerModeFailed, "设置开机方式失败", "Setting projector Power ON mode fail"},
+    Entry{Text::ProjectorCaption, "设置投影机RS232C代码", "Projector Code Setup"},
+    Entry{Text::ProjectorCodeFrame, "投影机代码设置", "Projector Code Setup"},
+    Entry{Text::CustomCode, "自定义代码", "Custom Code"},
+    Entry{Text::BrandCode, "品牌机代码", "Brand Code"},
+    Entry{Text::BrandLabel, "品牌:", "Brand:"},
+    Entry{Text::ModelLabel, "型号:", "Model:"},
+    Entry{Text::BrandTip, "更多代码设置请参看光盘中的“投影机RS232控制代码”文件",
+          "更多代码设置请参看光盘中的“投影机RS232控制代码”文件"},
+    Entry{Text::CodeInputFrame, "输入指令代码，代码长度不大于58个字节", "Input Command Code,No More Than 58 Bytes"},
+    Entry{Text::HexForm, "16进制(数据使用空格间开)", "HEX(Space Between Codes)"},
+    Entry{Text::AsciiForm, "ASCII", "ASCII"},
+    Entry{Text::BaudLabel, "波特率:", "Baud Rate:"},
+    Entry{Text::CodeLabel, "代码", "Code"},
+    Entry{Text::FunctionLabel, "功能", "Function"},
+    Entry{Text::WriteCode, "写入代码", "Write"},
+    Entry{Text::DeleteCode, "删除代码", "Delete"},
+    Entry{Text::ReadCode, "读取代码", "Read"},
+    Entry{Text::PowerOffFrame, "投影机延时关闭电源设置", "Projector time-lapse Off Setup"},
+    Entry{Text::PowerOffTime, "投影机延时", "Time"},
+    Entry{Text::PowerOffMinutes, "分钟后关闭电源", "Minutes"},
+    Entry{Text::ReadSettings, "读出设置", "Read"},
+    Entry{Text::WriteSettings, "写入设置", "Set"},
+    Entry{Text::PowerOnFrame, "投影机开机默认输入状态设置(适用于关机时无法保存输入通道状态的投影机)",
+          "投影机开机默认输入状态设置(适用于关机时无法保存输入通道状态的投影机)"},
+    Entry{Text::PowerOnUse, "使用开机默认输入状态功能", "使用开机默认输入状态功能"},
+    Entry{Text::PowerOnRs232, "使用232发送代码", "使用232发送代码"},
+    Entry{Text::PowerOnInfrared, "使用红外遥控发送代码", "使用红外遥控发送代码"},
+    Entry{Text::IrLearning, "红外学习", "红外学习"},
+    Entry{Text::PowerOnDelay, "延时发送代码时间：", "延时发送代码时间："},
+    Entry{Text::PowerOnCount, "秒  发送次数：", "秒  发送次数："},
+    Entry{Text::PowerOnTimes, "次", "次"},
+    Entry{Text::DelayBox, "Combo5", "Combo5"},
+    Entry{Text::CountBox, "Combo6", "Combo6"},
+    Entry{Text::MinutesBox, "Text2", "Text2"},
+    Entry{Text::DelayPreset, "10", "10"},
+    Entry{Text::CountPreset, "1", "1"},
+    Entry{Text::VisualizerCaption, "视频展示台RS232代码设置", "视频展示台RS232代码设置"},
+    Entry{Text::VisualizerCodeFrame, "展示台代码设置", "展示台代码设置"},
+    Entry{Text::KeyStateFrame, "按键状态选择", "按键状态选择"},
+    Entry{Text::KeyPressed, "按下按键", "按下按键"},
+    Entry{Text::KeyReleased, "松开按键", "松开按键"},
+    Entry{Text::KeysPower, "POWER", "POWER"},
+    Entry{Text::KeysOn, "ON", "ON"},
+    Entry{Text::KeysOff, "OFF", "OFF"},
+    Entry{Text::KeysFun1, "FUN1", "FUN1"},
+    Entry{Text::KeysFun2, "FUN2", "FUN2"},
+    Entry{Text::KeysFun3, "FUN3", "FUN3"},
+    Entry{Text::KeysProjector, "PROJECTOR", "PROJECTOR"},
+    Entry{Text::KeysVisualizer, "展示台控制", "展示台控制"},
+    Entry{Text::BackupCaption, "系统设置保存", "Code Import/Export"},
+    Entry{Text::BackupRead, "读取设置", "Download"},
+    Entry{Text::BackupWrite, "写入设置", "Upload"},
+    Entry{Text::BackupSave, "保存文件", "Save File"},
+    Entry{Text::BackupOpen, "打开文件", "Open File"},
+    Entry{Text::BackupDialogTitle, "请设定保存/打开存路径", "请设定保存/打开存路径"},
+    Entry{Text::BackupFilter, "中控设置(*.bin)|*.bin", "Code(*.bin)|*.bin"},
+    Entry{Text::BackupRefused, "读取的包数大于系统可接受的总包数", "Package Number More Than The Total"},
+    Entry{Text::BackupBadPacket, "不正确的数据包长度(1-64)，或并不是要读取的包号", "Error Package Number(1-64)"},
+    Entry{Text::BackupDownloadingPrefix, "下载数据包长度:", "Download The Package:"},
+    Entry{Text::BackupDownloadedPrefix, "读取文件结束", "Download is End"},
+    Entry{Text::BackupTotalOutOfRange, "错误，表示总数据包超过范围", "Error Package Number(1-64)"},
+    Entry{Text::BackupPacketPastTotal, "错误，表示当前数据包大于总包数", "Error,Current Package More Than The Total"},
+    Entry{Text::BackupUploadingPrefix, "写入中:", "Uploading:"},
+    Entry{Text::BackupUploadedPrefix, "写入文件结束", "Upload Is End"},
+    Entry{Text::BackupDownloadFirst, "请先读取数据", "Must Download The Data Before Save File"},
+    Entry{Text::BackupOpenFirst, "请先打开文件", "Must Open The File Before Upload"},
+    Entry{Text::BackupNoFile, "没有打开文件", "No File"},
+    Entry{Text::BackupFileMissing, "不存在该文件", "No File"},
+    Entry{Text::BackupLengthPrefix, "长度:", "Lenth:"},
+    Entry{Text::BackupLengthSuffix, "个数据包", "Packages"},
+    Entry{Text::BackupDataError, "数据错误", "Error Data"},
+    Entry{Text::ServiceCaption, "序列号设置", "Serial Number And Sensor Setup"},
+    Entry{Text::ServiceSerialFrame, "序列号设置", "Serial Number Setup"},
+    Entry{Text::ServiceSerialLabel, "序列号", "Serial Number"},
+    Entry{Text::ServiceWriteSerial, "写入序列号", "Write"},
+    Entry{Text::ServiceReadSerial, "读出序列号", "Read"},
+    Entry{Text::ServicePlus, "+", "+"},
+    Entry{Text::ServiceMinus, "-", "-"},
+    Entry{Text::ServiceSensorFrame, "感应按键灵敏度设置", "Sensor Setup"},
+    Entry{Text::ServiceLevelLabel, "等级：", "Level:"},
+    Entry{Text::ServiceReadLevel, "读出", "Read"},
+    Entry{Text::ServiceSetLevel, "设置", "Write"},
+    Entry{Text::ServiceIcCard, "初始化IC卡", "初始化IC卡"},
+    Entry{Text::ServiceDataError, "数据错误", "数据错误"},
+    Entry{Text::ServiceWritten, "写入成功", "Writing operation succeed"},
+    Entry{Text::ServiceWriteFailed, "写入失败", "Writing operation fail"},
+    Entry{Text::ServiceCommFailed, "通信失败", "Communication Fail"},
+    Entry{Text::ServiceReadSerialFailed, "读取本机序号错误", "Reading the sequence num fail"},
+    // standctl speaks English only: its texts have no Chinese form.
+    Entry{Text::CtlUsage, kSameInBoth, "usage: standctl COMMAND [ARGUMENTS] --port DEVICE [--port DEVICE ...] [--json] [--verbose]\n\nDrives presentation stands over RS-232: one link per --port, all at once.\n\nCommands:\n  probe                              ask the stand whether it is connected\n  key NAME|HEX                       press a key: a name from code.txt (Power, Lamp, Zoom in ...) or a key code 00..FF\n  code write SLOT --hex TEXT|--ascii TEXT [--baud RATE]\n  code read SLOT | code delete SLOT  a code slot: 0..4 projector ON, OFF, FUN1..3; 6..15 visualizer\n  power read | power write --minutes M [--input-code rs232|ir --delay S --count N]\n  backup read -o FILE                the settings memory into FILE\n  backup write FILE                  FILE into the settings memory\n\nPorts: a serial device (/dev/ttyUSB0), COMn on Windows, or tcp://HOST:PORT for a serial device server.\n--json prints one JSON object per port. --verbose logs every frame to standard error.\n'COMMAND --help' says more about each command.\n\nExit status: 0 every port succeeded; 1 a backup file could not be read or written; 2 usage error;\n3 port unavailable or lost; 4 no answer; 5 the stand refused or answered wrongly.\nWith several ports the highest status of any port."},
+    Entry{Text::CtlHelpProbe, kSameInBoth, "usage: standctl probe --port DEVICE ...\nSends the port probe and waits up to 400 ms for the stand to say it is connected."},
+    Entry{Text::CtlHelpKey, kSameInBoth, "usage: standctl key NAME|HEX --port DEVICE ...\nSends a key command, as a press on the panel does. NAME is a key of code.txt beside the program, with or without blanks and in any case (Power, LAMP, zoom-in); HEX is a key code 00..FF (1F or 0x1F)."},
+    Entry{Text::CtlHelpCode, kSameInBoth, "usage: standctl code write SLOT --hex TEXT|--ascii TEXT [--baud RATE] --port DEVICE ...\n       standctl code read SLOT --port DEVICE ...\n       standctl code delete SLOT --port DEVICE ...\nSLOT: 0..4 the projector functions ON, OFF, FUN1, FUN2, FUN3; 6..15 the visualizer functions, press and release.\n--hex takes numbers of one or two hex digits separated by single blanks (\"02 50 4F 4E 03\"), --ascii the characters themselves; at most 58 bytes.\n--baud: the rate at which the stand sends the code, 2400 4800 7200 9600 14400 19200 28800 38400 57600 or 115200 (9600 unless given)."},
+    Entry{Text::CtlHelpPower, kSameInBoth, "usage: standctl power read --port DEVICE ...\n       standctl power write --minutes M [--input-code rs232|ir --delay S --count N] --port DEVICE ...\n--minutes: power-off delay, 1..10 minutes. --input-code: after power-on, send the input code by RS-232 or infrared, S seconds after power-on (10, 15 ... 60; 10 unless given), N times (1..10; 1 unless given). Without --input-code no input code is sent."},
+    Entry{Text::CtlHelpBackup, kSameInBoth, "usage: standctl backup read -o FILE --port DEVICE ...\n       standctl backup write FILE --port DEVICE ...\nread: the stand\'s settings memory into FILE, which is written only when the whole memory arrived; with several ports FILE must hold {n} (the port\'s place, 1, 2 ...) or {port} (its name).\nwrite: FILE, a backup file of at most 128 packets of 512 bytes, into every stand."},
+    Entry{Text::CtlErrorPrefix, kSameInBoth, "standctl: "},
+    Entry{Text::CtlUnknownCommand, kSameInBoth, "unknown command: %1 (probe, key, code, power or backup)"},
+    Entry{Text::CtlUnknownOption, kSameInBoth, "unknown option: %1"},
+    Entry{Text::CtlMissingValue, kSameInBoth, "%1 needs a value"},
+    Entry{Text::CtlUnexpectedArgument, kSameInBoth, "unexpected argument: %1"},
+    Entry{Text::CtlMissingArgument, kSameInBoth, "%1 needs %2"},
+    Entry{Text::CtlMissingPort, kSameInBoth, "no --port given"},
+    Entry{Text::CtlDuplicatePort, kSameInBoth, "port %1 given twice"},
+    Entry{Text::CtlBadPort, kSameInBoth, "malformed port address %1: tcp://HOST:PORT expected, PORT 1..65535"},
+    Entry{Text::CtlKeyFile, kSameInBoth, "cannot read the key names from %1"},
+    Entry{Text::CtlBadKey, kSameInBoth, "unknown key: %1 (a name from code.txt or a key code 00..FF)"},
+    Entry{Text::CtlBadSlot, kSameInBoth, "slot %1 out of range: 0..4 for the projector, 6..15 for the visualizer"},
+    Entry{Text::CtlBadBaud, kSameInBoth, "baud rate %1 is not one of 2400 4800 7200 9600 14400 19200 28800 38400 57600 115200"},
+    Entry{Text::CtlCodeMissing, kSameInBoth, "code write needs --hex TEXT or --ascii TEXT, not both"},
+    Entry{Text::CtlBadCode, kSameInBoth, "code %1 refused: %2"},
+    Entry{Text::CtlBadNumber, kSameInBoth, "%1 takes a whole number %2..%3, not %4"},
+    Entry{Text::CtlBadDelay, kSameInBoth, "--delay takes 10, 15 ... 60 seconds, not %1"},
+    Entry{Text::CtlBadInputCode, kSameInBoth, "--input-code takes rs232 or ir, not %1"},
+    Entry{Text::CtlPowerOptions, kSameInBoth, "--delay and --count go with --input-code"},
+    Entry{Text::CtlMissingFile, kSameInBoth, "%1: no such file"},
+    Entry{Text::CtlFileRefused, kSameInBoth, "%1: %2"},
+    Entry{Text::CtlOutputMissing, kSameInBoth, "backup read needs -o FILE"},
+    Entry{Text::CtlOutputPattern, kSameInBoth, "with several ports the output name needs {n} or {port}"},
+    Entry{Text::CtlPortUnavailable, kSameInBoth, "cannot open %1: %2"},
+    Entry{Text::CtlPortLost, kSameInBoth, "the line was lost"},
+    Entry{Text::CtlNoAnswer, kSameInBoth, "no answer from the stand"},
+    Entry{Text::CtlRefused, kSameInBoth, "the stand refused: %1"},
+    Entry{Text::CtlWrongReply, kSameInBoth, "unexpected reply %1"},
+    Entry{Text::CtlConnected, kSameInBoth, "connected"},
+    Entry{Text::CtlKeySent, kSameInBoth, "key %1 sent"},
+    Entry{Text::CtlKeyAnswered, kSameInBoth, "key %1 sent; the stand answered %2"},
+    Entry{Text::CtlCodeRead, kSameInBoth, "slot %1 holds %2 at %3 b/s"},
+    Entry{Text::CtlCodeWritten, kSameInBoth, "slot %1 written"},
+    Entry{Text::CtlCodeDeleted, kSameInBoth, "slot %1 deleted"},
+    Entry{Text::CtlPowerWritten, kSameInBoth, "power settings written"},
+    Entry{Text::CtlPowerRead, kSameInBoth, "power-off after %1 min; %2"},
+    Entry{Text::CtlPowerInputOff, kSameInBoth, "no input code after power-on"},
+    Entry{Text::CtlPowerInputOn, kSameInBoth, "input code by %1, %2 s after power-on, %3 times"},
+    Entry{Text::CtlBackupRead, kSameInBoth, "%1 packets saved to %2"},
+    Entry{Text::CtlBackupWritten, kSameInBoth, "%1 packets written"},
+    Entry{Text::CtlBackupStopped, kSameInBoth, "%1 at packet %2"},
+    Entry{Text::CtlSaveFailed, kSameInBoth, "cannot write %1: %2"},
+    Entry{Text::CtlCheckLength, kSameInBoth, "%1 bytes where %2 were due"},
+    Entry{Text::CtlCheckSum, kSameInBoth, "wrong checksum"},
+    Entry{Text::CtlCheckRange, kSameInBoth, "code length or baud index out of range"},
+    Entry{Text::CtlCheckPacket, kSameInBoth, "packet %1 of %2 where packet %3 was due"},
+    Entry{Text::CtlCheckAck, kSameInBoth, "acknowledgement %1 does not match"},
+    Entry{Text::CtlCheckCut, kSameInBoth, "the reply was not the one awaited"},
+    Entry{Text::CtlHeadPort, kSameInBoth, "PORT"},
+    Entry{Text::CtlHeadResult, kSameInBoth, "RESULT"},
+    Entry{Text::CtlHeadDetail, kSameInBoth, "DETAIL"},
+    Entry{Text::CtlResultOk, kSameInBoth, "ok"},
+    Entry{Text::CtlResultFile, kSameInBoth, "file error"},
+    Entry{Text::CtlResultUsage, kSameInBoth, "usage error"},
+    Entry{Text::CtlResultPort, kSameInBoth, "port unavailable"},
+    Entry{Text::CtlResultNoAnswer, kSameInBoth, "no answer"},
+    Entry{Text::CtlResultRefused, kSameInBoth, "refused"},
+};
+
+constexpr bool entriesInOrder()
+{
+    if (kEntries.size() != static_cast<std::size_t>(Text::Count))
+        return false;
+    for (std::size_t i = 0; i < kEntries.size(); ++i)
+        if (static_cast<std::size_t>(kEntries[i].id) != i)
+            return false;
+    return true;
+}
+static_assert(entriesInOrder(), "catalogue rows must follow the order of Text");
+
+struct Legend
+{
+    const char *chinese;
+    const char *english;
+};
+
+// Key legends by zone, as printed on the compact panel.
+constexpr std::array<Legend, 34> kLegends{{
+    {"电源", "POWER"}, {"灯光", "LAMP"}, {"预览", "MONITOR"}, {"投射", "PROJECTOR"},
+    {"音量-", "VOL-"}, {"音量+", "VOL+"}, {"缩小", "WIDE"}, {"放大", "TELE"},
+    {"亮度-", "BRT-"}, {"亮度+", "BRT+"}, {"旋转", "ROTATE"}, {"负片", "NEGATIVE"},
+    {"冻结", "FREEZE"}, {"图/文", "TEXT"}, {"浏览", "PREVIEW"}, {"储存", "CAPTURE"},
+    {"信号", "SIGNAL"}, {"回放", "PLAYBACK"}, {"下幅", "NEXT"}, {"删除", "DELETE"},
+    {"", ""}, {"", ""}, {"", ""}, {"FUN1", "FUN1"},
+    {"", ""}, {"", ""}, {"", ""}, {"FUN2", "FUN2"},
+    {"远焦", "FAR"}, {"近焦", "NEAR"}, {"聚焦", "FOCUS"}, {"FUN3", "FUN3"},
+    {"分屏", "DIVISION"}, {"黑白", "B.W."},
+}};
+
+} // namespace
+
+QString Catalogue::text(Text id) const
+{
+    const Entry &e = kEntries[static_cast<std::size_t>(id)];
+    return QString::fromUtf8(language_ == Language::Chinese && e.chinese ? e.chinese : e.english);
+}
+
+QString Catalogue::portItem(int portNumber) const
+{
+    return (language_ == Language::Chinese ? QStringLiteral("串口%1") : QStringLiteral("Port %1")).arg(portNumber);
+}
+
+QString signedNumberText(int n)
+{
+    return n >= 0 ? QLatin1Char(' ') + QString::number(n) : QString::number(n);
+}
+
+QString Catalogue::portFailure(int portNumber) const
+{
+    return text(Text::PortFailurePrefix) + signedNumberText(portNumber) + text(Text::PortFailureSuffix);
+}
+
+QString Catalogue::baudListText(int baudIndex) const
+{
+    static constexpr std::array<const char *, 10> kBaudList{"2400b/s",  "4800b/s",  "7200b/s",  "9600b/s",
+                                                            "14400b/s", "19200b/s", "28800b/s", "38400b/s",
+                                                            "57600b/s", "115200b/s"};
+    if (baudIndex < 0 || baudIndex >= int(kBaudList.size()))
+        return {};
+    return QString::fromLatin1(kBaudList[static_cast<std::size_t>(baudIndex)]);
+}
+
+QString Catalogue::keyStateCaption(const QString &name, bool released) const
+{
+    return name + QLatin1Char('(') + text(released ? Text::KeyReleased : Text::KeyPressed) + QLatin1Char(')');
+}
+
+QString Catalogue::keyLegend(int zone, PanelLayout layout) const
+{
+    if (zone < 0 || zone >= static_cast<int>(kLegends.size()))
+        return {};
+    // The large Chinese picture prints AV and RGB where the compact one has 预览 and 投射.
+    if (layout == PanelLayout::Large && language_ == Language::Chinese) {
+        if (zone == 2)
+            return QStringLiteral("AV");
+        if (zone == 3)
+            return QStringLiteral("RGB");
+    }
+    const Legend &l = kLegends[static_cast<std::size_t>(zone)];
+    return QString::fromUtf8(language_ == Language::Chinese ? l.chinese : l.english);
+}
+
+} // namespace stand

@@ -1,0 +1,255 @@
+#pragma once
+
+#include "core/text/edition.h"
+
+#include <QString>
+
+namespace stand {
+
+// Every text the user sees, in both languages. Names say where a text is shown; where the
+// English editions tell apart what Chinese says once, there are two names.
+enum class Text {
+    // main window
+    Welcome,
+    PortMenu,
+    SetupMenu,
+    ProjectorCodeEntry,
+    Rs232CodeEntry,
+    VisualizerCodeEntry,
+    AudioSetupEntry,
+    BackupEntry,
+    HelpMenu,
+    HelpContentsEntry,
+    AboutEntry,
+    AboutCaption,
+    AboutCredit,
+    // link
+    PortFailurePrefix,
+    PortFailureSuffix,
+    NotConnectedMessage,
+    NotConnectedStatus,
+    CommSuccessStatusReply,   // after a 5A reply
+    CommSuccess,              // after the other families
+    Connected,
+    ReceivedDataWrong,
+    IrLearningPrompt,
+    // audio window
+    AudioCaption,
+    AudioFactoryReset,
+    AudioMuteOn,
+    AudioMuteOff,
+    AudioVolumeUp,
+    AudioVolumeDown,
+    AudioBassUp,
+    AudioBassDown,
+    AudioTrebleUp,
+    AudioTrebleDown,
+    AudioLoudnessUp,
+    AudioLoudnessDown,
+    AudioSave,
+    // panel picture
+    PanelDvdCaption,
+    PanelProjectorCaption,
+    // code slots
+    ReadCodeFailed,
+    WriteCodeFailedLength,
+    WriteCodePrefix,
+    WriteCodeSucceededSuffix,
+    WriteCodeFailedSuffix,
+    InputDataError,
+    InputCharError,
+    CodeTooLong,
+    // power settings
+    DelayTimeError,
+    SendCountError,
+    DataBelowOne,
+    DelayTooLong,
+    CountTooHigh,
+    PowerModeSet,
+    PowerModeFailed,
+    // code windows
+    ProjectorCaption,
+    ProjectorCodeFrame,
+    CustomCode,
+    BrandCode,
+    BrandLabel,
+    ModelLabel,
+    BrandTip,
+    CodeInputFrame,
+    HexForm,
+    AsciiForm,
+    BaudLabel,
+    CodeLabel,
+    FunctionLabel,
+    WriteCode,
+    DeleteCode,
+    ReadCode,
+    PowerOffFrame,
+    PowerOffTime,
+    PowerOffMinutes,
+    ReadSettings,
+    WriteSettings,
+    PowerOnFrame,
+    PowerOnUse,
+    PowerOnRs232,
+    PowerOnInfrared,
+    IrLearning,
+    PowerOnDelay,
+    PowerOnCount,
+    PowerOnTimes,
+    DelayBox,
+    CountBox,
+    MinutesBox,
+    DelayPreset,
+    CountPreset,
+    VisualizerCaption,
+    VisualizerCodeFrame,
+    KeyStateFrame,
+    KeyPressed,
+    KeyReleased,
+    // key pictures of the code windows
+    KeysPower,
+    KeysOn,
+    KeysOff,
+    KeysFun1,
+    KeysFun2,
+    KeysFun3,
+    KeysProjector,
+    KeysVisualizer,
+    // backup
+    BackupCaption,
+    BackupRead,
+    BackupWrite,
+    BackupSave,
+    BackupOpen,
+    BackupDialogTitle,
+    BackupFilter,
+    BackupRefused,
+    BackupBadPacket,
+    BackupDownloadingPrefix,
+    BackupDownloadedPrefix,
+    BackupTotalOutOfRange,
+    BackupPacketPastTotal,
+    BackupUploadingPrefix,
+    BackupUploadedPrefix,
+    BackupDownloadFirst,
+    BackupOpenFirst,
+    BackupNoFile,
+    BackupFileMissing,
+    BackupLengthPrefix,
+    BackupLengthSuffix,
+    BackupDataError,
+    // service window
+    ServiceCaption,
+    ServiceSerialFrame,
+    ServiceSerialLabel,
+    ServiceWriteSerial,
+    ServiceReadSerial,
+    ServicePlus,
+    ServiceMinus,
+    ServiceSensorFrame,
+    ServiceLevelLabel,
+    ServiceReadLevel,
+    ServiceSetLevel,
+    ServiceIcCard,
+    ServiceDataError,
+    ServiceWritten,
+    ServiceWriteFailed,
+    ServiceCommFailed,
+    ServiceReadSerialFailed,
+    // standctl, the command-line tool (English only; it speaks to technicians' scripts)
+    CtlUsage,
+    CtlHelpProbe,
+    CtlHelpKey,
+    CtlHelpCode,
+    CtlHelpPower,
+    CtlHelpBackup,
+    CtlErrorPrefix,
+    CtlUnknownCommand,
+    CtlUnknownOption,
+    CtlMissingValue,
+    CtlUnexpectedArgument,
+    CtlMissingArgument,
+    CtlMissingPort,
+    CtlDuplicatePort,
+    CtlBadPort,
+    CtlKeyFile,
+    CtlBadKey,
+    CtlBadSlot,
+    CtlBadBaud,
+    CtlCodeMissing,
+    CtlBadCode,
+    CtlBadNumber,
+    CtlBadDelay,
+    CtlBadInputCode,
+    CtlPowerOptions,
+    CtlMissingFile,
+    CtlFileRefused,
+    CtlOutputMissing,
+    CtlOutputPattern,
+    CtlPortUnavailable,
+    CtlPortLost,
+    CtlNoAnswer,
+    CtlRefused,
+    CtlWrongReply,
+    CtlConnected,
+    CtlKeySent,
+    CtlKeyAnswered,
+    CtlCodeRead,
+    CtlCodeWritten,
+    CtlCodeDeleted,
+    CtlPowerWritten,
+    CtlPowerRead,
+    CtlPowerInputOff,
+    CtlPowerInputOn,
+    CtlBackupRead,
+    CtlBackupWritten,
+    CtlBackupStopped,
+    CtlSaveFailed,
+    CtlCheckLength,
+    CtlCheckSum,
+    CtlCheckRange,
+    CtlCheckPacket,
+    CtlCheckAck,
+    CtlCheckCut,
+    CtlHeadPort,
+    CtlHeadResult,
+    CtlHeadDetail,
+    CtlResultOk,
+    CtlResultFile,
+    CtlResultUsage,
+    CtlResultPort,
+    CtlResultNoAnswer,
+    CtlResultRefused,
+    Count
+};
+
+class Catalogue
+{
+public:
+    explicit Catalogue(Language language) : language_(language) {}
+
+    Language language() const { return language_; }
+    QString text(Text id) const;
+    QString operator()(Text id) const { return text(id); }
+
+    // "串口1" .. "串口4" / "Port 1" .. "Port 4"
+    QString portItem(int portNumber) const;
+    // The message when a port cannot be opened.
+    QString portFailure(int portNumber) const;
+    // "2400b/s" .. "115200b/s" by baud index 0..9.
+    QString baudListText(int baudIndex) const;
+    // A visualizer function's caption: its name with the press or release choice.
+    QString keyStateCaption(const QString &name, bool released) const;
+    // The legend printed on the key of zone 0..33; empty where the key carries none.
+    QString keyLegend(int zone, PanelLayout layout) const;
+
+private:
+    Language language_;
+};
+
+// A number as the console's texts print it: a non-negative number gets a leading blank
+// where its sign would stand ("Error! Serial port" + " 2").
+QString signedNumberText(int n);
+
+} // namespace stand

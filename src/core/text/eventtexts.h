@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/exchanges/backuptransfer.h"
+#include "core/text/catalogue.h"
+#include "core/link/linkengine.h"
+
+#include <optional>
+
+namespace stand {
+
+// The status line's text for a link event, when the event has one.
+std::optional<Text> statusTextOf(const LinkEvent &event);
+// "Downloading3/20" and the like, for a transfer's Progress and Finished events.
+QString backupProgressText(const Catalogue &catalogue, const BackupEvent &event);
+// The status text of a stopped transfer.
+Text backupStopText(BackupEvent::Check check);
+// The status text for a backup file that could not be opened.
+Text backupFileText(BackupFileStatus status);
+
+} // namespace stand

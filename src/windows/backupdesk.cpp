@@ -1,0 +1,120 @@
+#include "windows/backupdesk.h"
+
+#include "windows/linkfeedback.h"
+#include "core/text/eventtexts.h"
+
+#include <cmath>
+
+namespace stand {
+
+BackupDesk::BackupDesk(LinkEngine &link, const Catalogue &catalogue, LinkFeedback &feedback)
+    : catalogue_(catalogue), feedback_(feedback), transfer_(link)
+{
+}
+
+void BackupDesk::attach(BackupView *view)
+{
+    view_ = view;
+    transfer_.attach([this](const BackupEvent &e) { show(e); });
+}
+
+void BackupDesk::detach(BackupView *view)
+{
+    if (view != view_)
+        return;
+    view_ = nullptr;
+    transfer_.detach();
+}
+
+void BackupDesk::status(const QString &text)
+{
+    if (view_)
+        view_->setStatusText(text);
+}
+
+void BackupDesk::buttons(bool enabled)
+{
+    if (view_)
+        view_->setButtonsEnabled(enabled);
+}
+
+void BackupDesk::show(const BackupEvent &e)
+{
+    switch (e.kind) {
+    case BackupEvent::Kind::Progress:
+        status(backupProgressText(catalogue_, e));
+        if (view_ && e.total > 0)
+            view_->setProgress(int(std::nearbyint(double(view_->progressMaximum()) * e.done / e.total)));
+        if (e.done != e.total)
+            buttons(false);
+        return;
+    case BackupEvent::Kind::Finished:
+        buttons(true);
+        status(backupProgressText(catalogue_, e));
+        return;
+    case BackupEvent::Kind::Stopped:
+        // The next request could not be written: as when the first one cannot be.
+        if (e.stop.check == BackupEvent::Check::Line)
+            feedback_.ShowMessage(catalogue_(Text::BackupDataError));
+        status(catalogue_(backupStopText(e.stop.check)));
+        buttons(true);
+        return;
+    case BackupEvent::Kind::Warning:
+        feedback_.ShowMessage(catalogue_(e.warning == BackupEvent::Warning::PacketPastTotal
+                                             ? Text::BackupPacketPastTotal
+                                             : Text::BackupTotalOutOfRange));
+        return;
+    }
+}
+
+void BackupDesk::startDownload()
+{
+    if (transfer_.startDownload() == BackupTransfer::Start::LineRefused)
+        feedback_.ShowMessage(catalogue_(Text::BackupDataError));
+}
+
+void BackupDesk::startUpload()
+{
+    switch (transfer_.startUpload()) {
+    case BackupTransfer::Start::NothingOpened:
+        feedback_.ShowMessage(catalogue_(Text::BackupOpenFirst));
+        break;
+    case BackupTransfer::Start::LineRefused:
+        feedback_.ShowMessage(catalogue_(Text::BackupDataError));
+        break;
+    case BackupTransfer::Start::Started:
+        break;
+    }
+}
+
+bool BackupDesk::mayDownloadBeSaved()
+{
+    if (transfer_.hasDownload())
+        return true;
+    feedback_.ShowMessage(catalogue_(Text::BackupDownloadFirst));
+    return false;
+}
+
+bool BackupDesk::save(const QString &fileName)
+{
+    if (!transfer_.hasDownload())
+        return false;
+    if (transfer_.save(fileName))
+        return true;
+    status(catalogue_(Text::BackupNoFile));
+    return false;
+}
+
+bool BackupDesk::open(const QString &fileName)
+{
+    const BackupTransfer::Opened opened = transfer_.open(fileName);
+    if (opened.status != BackupFileStatus::Ok) {
+        status(catalogue_(backupFileText(opened.status)));
+        return false;
+    }
+    status(catalogue_(Text::BackupLengthPrefix) + QString::number(opened.packets)
+           + catalogue_(Text::BackupLengthSuffix));
+    return true;
+}
+
+} // namespace stand

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/exchanges/codeslots.h"
+#include "windows/codewindowconfig.h"
+#include "core/exchanges/powersettings.h"
+
+#include <QDialog>
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace stand {
+
+class KeyZone;
+class LinkFeedback;
+
+// Form2 and Form3: the projector and the visualizer code window. One class; the config says
+// which of the two it is.
+class CodeWindow final : public QDialog
+{
+    Q_OBJECT
+public:
+    // `funcIndex` outlives the window: the zone chosen last is chosen again at the next opening.
+    CodeWindow(const CodeWindowConfig &config, const Catalogue &messages, CodeSlots &codeSlots,
+               PowerSettings &power, LinkFeedback &feedback, int &funcIndex, const QString &programFolder,
+               QWidget *parent);
+    ~CodeWindow() override;
+
+    // True from the end of loading until the window closes; replies fill the window only then.
+    bool FormOn = false;
+
+    int FuncIndex() const { return funcIndex_; }
+    int BaudIndex() const { return baudIndex_; }
+    std::uint8_t slotNumber() const;
+    const CodeWindowConfig &config() const { return config_; }
+
+    // A code reply for this window: its baud rate and code.
+    void showCodeReply(const CodeReply &reply);
+    // A power settings reply: fills the power frames.
+    void fillPowerSettings(const PowerValues &values);
+
+    void done(int result) override;
+
+private:
+    void build();
+    void placeAll();
+    void load();
+
+    void brandSelected();
+    void modelSelected();
+    void zoneSelected(int zone);
+    void customMode();
+    void brandMode();
+    void writeCode();
+    void readCode();
+    void deleteCode();
+    void writePower();
+    void readPower();
+    void irLearning();
+    void functionUseClicked();
+    void rs232Clicked();
+    void infraredClicked();
+
+    bool brandModeOn() const;
+    bool released() const;
+    CodeForm form() const;
+    QString modelFile() const;
+    QString programFile(const QString &name) const;
+    void message(Text text);
+
+    const CodeWindowConfig &config_;
+    const Catalogue &messages_;
+    Catalogue captions_;
+    CodeSlots &codeSlots_;
+    PowerSettings &power_;
+    LinkFeedback &feedback_;
+    int &funcIndex_;
+    QString programFolder_;
+    int baudIndex_ = 0;
+
+    QGroupBox *windowFrame_ = nullptr;
+    QRadioButton *option1_ = nullptr, *option2_ = nullptr, *option3_ = nullptr, *option4_ = nullptr;
+    std::array<QRadioButton *, 2> option5_{};
+    QComboBox *combo3_ = nullptr, *combo4_ = nullptr, *combo1_ = nullptr;
+    std::array<KeyZone *, 5> label14_{};
+    QLineEdit *text1_ = nullptr;
+    QLabel *label15_ = nullptr;
+    QPushButton *command1_ = nullptr, *command2_ = nullptr, *command3_ = nullptr;
+    // power frames
+    QComboBox *combo5_ = nullptr, *combo6_ = nullptr, *combo7_ = nullptr;
+    QPushButton *command5_ = nullptr, *command6_ = nullptr, *command7_ = nullptr;
+    QCheckBox *check1_ = nullptr;
+    QRadioButton *option6_ = nullptr, *option7_ = nullptr;
+    QLineEdit *text7_ = nullptr, *text8_ = nullptr, *text2_ = nullptr;
+};
+
+} // namespace stand

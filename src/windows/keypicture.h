@@ -1,0 +1,30 @@
+#pragma once
+
+#include "windows/codewindowconfig.h"
+
+#include <QWidget>
+
+namespace stand {
+
+class Catalogue;
+
+// Picture1 of a code window: the stand's projector keys or its camera keys, drawn so that they
+// stay crisp at any scale. The function zones lie over the keys.
+class KeyPicture final : public QWidget
+{
+    Q_OBJECT
+public:
+    KeyPicture(const CodeWindowConfig &config, const Catalogue &captions, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void drawProjectorKeys(QPainter &p);
+    void drawCameraKeys(QPainter &p);
+
+    const CodeWindowConfig &config_;
+    const Catalogue &captions_;
+};
+
+} // namespace stand

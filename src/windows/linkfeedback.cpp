@@ -1,0 +1,21 @@
+#include "windows/linkfeedback.h"
+
+#include "core/text/eventtexts.h"
+
+namespace stand {
+
+bool showLinkEvent(const LinkEvent &event, const Catalogue &catalogue, LinkFeedback &feedback)
+{
+    if (event.kind == LinkEvent::Kind::StatusCode) {
+        if (event.code != frames::kIrLearningCode)
+            return false;
+        feedback.ShowMessage(catalogue(Text::IrLearningPrompt));
+    } else if (event.kind == LinkEvent::Kind::NoAnswer && event.waiting) {
+        feedback.ShowMessage(catalogue(Text::NotConnectedMessage));
+    } else if (const auto text = statusTextOf(event)) {
+        feedback.ShowStatus(catalogue(*text));
+    }
+    return true;
+}
+
+} // namespace stand

@@ -1,0 +1,511 @@
+#include "windows/mainwindow.h"
+
+#include "windows/aboutdialog.h"
+#include "windows/audiowindow.h"
+#include "windows/kit/panelpicture.h"
+#include "windows/kit/panelwidgets.h"
+#include "windows/backupwindow.h"
+#include "windows/codedesk.h"
+#include "windows/codewindow.h"
+#include "windows/kit/icons.h"
+#include "core/link/frames.h"
+#include "platform/desktop.h"
+#include "core/files/itemreader.h"
+#include "platform/serialport.h"
+#include "platform/settingsstore.h"
+#include "windows/servicedesk.h"
+#include "windows/servicewindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <utility>
+
+namespace stand {
+
+namespace {
+const QString kSection = QStringLiteral("Settings");
+// A pressed key waits this long for the stand's answer.
+constexpr int kKeyAnswerTicks = 20;
+const QString kPortKey = QStringLiteral("combo1.listindex");
+const QString kExpandKey = QStringLiteral("expand");
+
+#ifdef Q_OS_WIN
+const QString kHelpFileName = QStringLiteral("help.chm");
+#else
+// CHM has no usual viewer here; the same guide ships as HTML.
+const QString kHelpFileName = QStringLiteral("help.html");
+#endif
+}
+
+MainWindow::MainWindow(const Edition &edition, SettingsStore &settings, SerialPort &port, Desktop &desktop,
+                       QString programFolder, QWidget *parent)
+    : QMainWindow(parent), edition_(edition), catalogue_(edition.language), geometry_(geometryOf(edition)),
+      settings_(settings), port_(port), desktop_(desktop), programFolder_(std::move(programFolder))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(edition_.caption);
+    setWindowIcon(icon(mainIconOf(edition_)));
+    QFont f;
+    f.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")});
+    f.setPointSizeF(10.5);
+    setFont(f);
+
+    link_.setLine(&port_);
+    // The exchanges of the other windows, with their reply handlers, for the whole run.
+    codes_ = std::make_unique<CodeDesk>(link_, catalogue_, *this, programFolder_);
+    backup_ = std::make_unique<BackupDesk>(link_, catalogue_, *this);
+    service_ = std::make_unique<ServiceDesk>(link_, catalogue_, *this, settings_);
+    connect(this, &MainWindow::serviceWindowRequested, this, &MainWindow::openService);
+    link_.addListener([this](const LinkEvent &e) {
+        if (!showLinkEvent(e, catalogue_, *this))
+            ShowStatusCode(e.code);
+    });
+    connect(&port_, &SerialPort::received, this, [this](const QByteArray &bytes) { link_.onReceived(bytes); });
+    connect(&port_, &SerialPort::lost, this, &MainWindow::onPortLost);
+    connect(&port_, &SerialPort::opened, this, &MainWindow::onPortOpened);
+    connect(&port_, &SerialPort::openFailed, this, &MainWindow::onPortOpenFailed);
+
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(false);
+    statusPanel_ = new QLabel(status);
+    statusPanel_->setObjectName(QStringLiteral("Panel1"));
+    status->addWidget(statusPanel_, 1);
+    statusPanel_->setText(catalogue_(Text::Welcome));
+    setStatusBar(status);
+    status->setFixedHeight(25);
+
+    buildPanel();
+    buildMenus();
+
+    const int menuHeight = menuBar()->sizeHint().height();
+    const QSize windowSize(geometry_.client.width(), geometry_.client.height() + menuHeight);
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+                            | Qt::CustomizeWindowHint;
+    setWindowFlags(flags);
+    if (edition_.sizable)
+        resize(windowSize);
+    else
+        setFixedSize(windowSize);
+
+    // A shortcut does not reach past a modal window; a filter on the application sees every key.
+    qApp->installEventFilter(this);
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setInterval(20);
+    timer1_->setTimerType(Qt::PreciseTimer);
+    // The timer sleeps while the tick has nothing to do, so an idle console does not wake 50
+    // times a second; anything that gives the tick work wakes it. Ticks keep their spacing.
+    connect(timer1_, &QTimer::timeout, this, [this] {
+        link_.tick();
+        if (link_.idle()) {
+            timer1_->stop();
+            timerAsleep_ = true;
+        }
+    });
+    link_.setWakeHandler([this] {
+        if (timerAsleep_) {
+            timerAsleep_ = false;
+            timer1_->start();
+        }
+    });
+    timer1_->start();
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1
+        && watched->isWidgetType()) {
+        // Only keys for this window or the windows opened over it.
+        bool ours = false;
+        for (QWidget *w = static_cast<QWidget *>(watched); w && !ours; w = w->parentWidget())
+            ours = w == this;
+        if (ours) {
+            openHelp();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QString MainWindow::programFile(const QString &name) const
+{
+    return QDir(programFolder_).filePath(name);
+}
+
+void MainWindow::buildPanel()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+
+    const bool large = geometry_.visibleLayout == PanelLayout::Large;
+    const Language lang = edition_.language;
+
+    PanelPicture::Art compactArt{PanelLayout::Compact, lang, QSize(348, 650), compactZones(lang), {},
+                                 geometry_.gestureZone, kCompactKeyLamp, {}, {}};
+    picture1_ = new PanelPicture(compactArt, catalogue_, client);
+    picture1_->setObjectName(QStringLiteral("Picture1"));
+    picture1_->setGeometry(QRect(QPoint(geometry_.picture1Left, 0), geometry_.picture1BoxSize));
+
+    QWidget *visible = picture1_;
+    if (large) {
+        PanelPicture::Art largeArt{PanelLayout::Large, lang, geometry_.pictureSize, geometry_.visibleZones,
+                                   geometry_.blankKeys, geometry_.standDrawing, geometry_.keyLamp,
+                                   edition_.caption, QStringLiteral("V") + edition_.version};
+        picture2_ = new PanelPicture(largeArt, catalogue_, client);
+        picture2_->setObjectName(QStringLiteral("Picture2"));
+        picture2_->setGeometry(QRect(QPoint(geometry_.pictureLeft, 0), geometry_.pictureBoxSize));
+        visible = picture2_;
+        picture1_->hide();
+    }
+
+    // Zones and lamps are placed in picture coordinates, inside the sunken border.
+    const QPoint inVisible = static_cast<QFrame *>(visible)->contentsRect().topLeft();
+    const QPoint inPicture1 = picture1_->contentsRect().topLeft();
+
+    for (int i = 0; i < kZoneCount; ++i) {
+        const bool onVisible = !geometry_.visibleZones[i].isEmpty();
+        QWidget *parent = onVisible ? visible : picture1_;
+        const QRect r = onVisible ? geometry_.visibleZones[i] : geometry_.picture1Zones[i];
+        auto *zone = new KeyZone(i, parent);
+        zone->setGeometry(r.translated(onVisible ? inVisible : inPicture1));
+        connect(zone, &KeyZone::pressed, this, &MainWindow::onZonePressed);
+        connect(zone, &KeyZone::released, this, &MainWindow::onZoneReleased);
+        zones_[i] = zone;
+    }
+
+    label2_ = new GestureZone(picture1_);
+    label2_->setGeometry(geometry_.gestureZone.translated(inPicture1));
+    connect(label2_, &GestureZone::mouseDown, this, &MainWindow::onGestureMouseDown);
+
+    shape4_ = new Lamp(Lamp::Shape::Circle, QColor(255, 255, 0), Qt::transparent, 0, visible);
+    shape4_->setObjectName(QStringLiteral("Shape4"));
+    shape4_->setGeometry(geometry_.keyLamp.translated(inVisible));
+
+    // Indicator lamps: below the visible part of Picture1, switched but never seen.
+    const QColor red(255, 0, 0), blue(0, 0, 255), white(255, 255, 255);
+    auto placeLamp = [&](Lamp *lamp, const QString &name, int column) {
+        lamp->setObjectName(name);
+        lamp->setGeometry(QRect(QPoint(20 + column * 30, geometry_.indicatorTop) + inPicture1, QSize(17, 17)));
+    };
+    for (int i = 0; i < 4; ++i) {
+        shape1_[i] = new Lamp(Lamp::Shape::Circle, red, white, 2, picture1_);
+        placeLamp(shape1_[i], QStringLiteral("Shape1_%1").arg(i), i);
+        shape2_[i] = new Lamp(Lamp::Shape::Square, blue, white, 2, picture1_);
+        placeLamp(shape2_[i], QStringLiteral("Shape2_%1").arg(i), 4 + i);
+    }
+    for (int i = 0; i < 2; ++i) {
+        shape3_[i] = new Lamp(Lamp::Shape::Circle, red, white, 2, picture1_);
+        placeLamp(shape3_[i], QStringLiteral("Shape3_%1").arg(i), 8 + i);
+    }
+
+    combo1_ = new QComboBox(picture1_);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->hide();
+    // Changing the selection is what reopens the port, also when the program changes it.
+    connect(combo1_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            portReopen();
+    });
+
+    // Label3: beyond the right edge, on the window (Chinese) or in Picture1 (English).
+    if (geometry_.captionOnWindow) {
+        label3_ = new QLabel(client);
+        label3_->move(geometry_.captionPos);
+    } else {
+        label3_ = new QLabel(picture1_);
+        label3_->move(geometry_.captionPos + inPicture1);
+        label3_->setAutoFillBackground(true);
+        QPalette p = label3_->palette();
+        p.setColor(QPalette::Window, QColor(255, 192, 255));
+        label3_->setPalette(p);
+        QFont f = label3_->font();
+        f.setPointSize(18);
+        f.setBold(true);
+        label3_->setFont(f);
+    }
+    label3_->setObjectName(QStringLiteral("Label3"));
+    label3_->setText(QStringLiteral("Label3"));
+    label3_->resize(300, 32);
+}
+
+void MainWindow::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    auto addItem = [this](QMenu *menu, const QString &name, Text text) {
+        QAction *a = menu->addAction(catalogue_(text));
+        a->setObjectName(name);
+        return a;
+    };
+
+    QMenu *c = bar->addMenu(catalogue_(Text::PortMenu));
+    c->setObjectName(QStringLiteral("C"));
+    for (int i = 0; i < 4; ++i) {
+        QAction *a = c->addAction(catalogue_.portItem(i + 1));
+        a->setObjectName(QStringLiteral("CK_%1").arg(i));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, i, a] {
+            // The check mark follows the port, not the click.
+            a->setChecked(false);
+            choosePort(i);
+        });
+        portItems_[i] = a;
+    }
+
+    if (!edition_.setupAndHelpMenus)
+        return;
+
+    QMenu *setup = bar->addMenu(catalogue_(Text::SetupMenu));
+    setup->setObjectName(QStringLiteral("A"));
+    QAction *projector = addItem(setup, QStringLiteral("AAA"), Text::ProjectorCodeEntry);
+    connect(projector, &QAction::triggered, this, &MainWindow::openProjectorCodes);
+    addItem(setup, QStringLiteral("AA"), Text::Rs232CodeEntry)->setVisible(false);
+    // Never shown: nothing in the menus leads to the visualizer window.
+    QAction *visualizer = addItem(setup, QStringLiteral("AAB"), Text::VisualizerCodeEntry);
+    visualizer->setVisible(false);
+    connect(visualizer, &QAction::triggered, this, &MainWindow::openVisualizerCodes);
+    QAction *audio = addItem(setup, QStringLiteral("AB"), Text::AudioSetupEntry);
+    connect(audio, &QAction::triggered, this, &MainWindow::openAudio);
+    QAction *backup = addItem(setup, QStringLiteral("AC"), Text::BackupEntry);
+    connect(backup, &QAction::triggered, this, &MainWindow::openBackup);
+
+    QMenu *help = bar->addMenu(catalogue_(Text::HelpMenu));
+    help->setObjectName(QStringLiteral("B"));
+    connect(addItem(help, QStringLiteral("BA"), Text::HelpContentsEntry), &QAction::triggered, this,
+            &MainWindow::openHelp);
+    connect(addItem(help, QStringLiteral("BB"), Text::AboutEntry), &QAction::triggered, this,
+            &MainWindow::openAbout);
+}
+
+bool MainWindow::startUp()
+{
+    // 1. the help file beside the program
+    helpFile_ = programFile(kHelpFileName);
+
+    // 2. the port list
+    {
+        const QSignalBlocker block(combo1_);
+        combo1_->clear();
+        for (int i = 1; i <= 4; ++i)
+            combo1_->addItem(QStringLiteral("COM%1").arg(i));
+        combo1_->setCurrentIndex(-1);
+    }
+
+    // 3. the model caption
+    auto type = ItemReader::fromFile(programFile(QStringLiteral("type.txt")));
+    if (!type)
+        return false;
+    const auto caption = type->next();
+    if (!caption)
+        return false;
+    label3_->setText(*caption);
+
+    // 4. the zones show the picture underneath
+    for (KeyZone *zone : zones_)
+        zone->makeTransparent();
+
+    // 5. the key tables
+    if (!LoadKeyCodes(programFile(QStringLiteral("code.txt")), keys_))
+        return false;
+
+    // 7. the line settings are fixed by the port adapter (9600,n,8,1, binary, every byte reported)
+
+    // 8. the stored port
+    bool ok = false;
+    const int index = settings_.read(kSection, kPortKey, QStringLiteral("0")).trimmed().toInt(&ok);
+    if (!ok || index < -1 || index > 3)
+        return false;
+    combo1_->setCurrentIndex(index);
+    return true;
+}
+
+void MainWindow::choosePort(int index)
+{
+    if (combo1_->currentIndex() == index)
+        portReopen();
+    else
+        combo1_->setCurrentIndex(index);
+}
+
+void MainWindow::portReopen()
+{
+    port_.close();
+    for (QAction *a : portItems_)
+        a->setChecked(false);
+    // The window goes on meanwhile: a device server may take seconds to answer.
+    openingPort_ = combo1_->currentIndex() + 1;
+    port_.open(openingPort_);
+}
+
+void MainWindow::onPortOpened()
+{
+    if (openingPort_ == 0)
+        return;
+    const int index = std::exchange(openingPort_, 0) - 1;
+    portItems_[static_cast<std::size_t>(index)]->setChecked(true);
+    link_.probe();
+}
+
+void MainWindow::onPortOpenFailed()
+{
+    if (openingPort_ == 0)
+        return;
+    ShowMessage(catalogue_.portFailure(std::exchange(openingPort_, 0)));
+}
+
+void MainWindow::onPortLost()
+{
+    for (QAction *a : portItems_)
+        a->setChecked(false);
+    link_.onLineLost();
+}
+
+void MainWindow::ShowStatus(const QString &text)
+{
+    statusPanel_->setText(text);
+}
+
+void MainWindow::ShowMessage(const QString &text)
+{
+    desktop_.message(this, edition_.appTitle, text);
+}
+
+BackupTransfer &MainWindow::backup()
+{
+    return backup_->transfer();
+}
+
+QString MainWindow::statusText() const
+{
+    return statusPanel_->text();
+}
+
+void MainWindow::showKeyName(int entry)
+{
+    // The file may have gone or shrunk since start-up: then the old caption stays.
+    if (const auto name = keyName(programFile(QStringLiteral("code.txt")), entry))
+        label3_->setText(*name);
+}
+
+void MainWindow::onZonePressed(int zone)
+{
+    // A press waits for the stand's answer; a release does not.
+    link_.EnqueueKeyCommand(keys_.keyCodes[zone], keys_.keyPacing[zone], false, kKeyAnswerTicks);
+    showKeyName(zone);
+    shape4_->setLit(true);
+}
+
+void MainWindow::onZoneReleased(int zone)
+{
+    shape4_->setLit(false);
+    const int e = releaseEntryOf(zone);
+    if (e < 0)
+        return;
+    link_.EnqueueKeyCommand(keys_.keyCodes[e], keys_.keyPacing[e], false);
+    showKeyName(e);
+}
+
+void MainWindow::ShowStatusCode(std::uint8_t code)
+{
+    auto exclusive = [](auto &group, std::size_t lit) {
+        for (std::size_t i = 0; i < group.size(); ++i)
+            group[i]->setLit(i == lit);
+    };
+    if (code == 0x01 || code == 0x02)
+        exclusive(shape3_, code - 0x01u);
+    else if (code >= 0x05 && code <= 0x08)
+        exclusive(shape1_, code - 0x05u);
+    else if (code >= 0x09 && code <= 0x0C)
+        exclusive(shape2_, code - 0x09u);
+}
+
+void MainWindow::onGestureMouseDown(Qt::KeyboardModifiers modifiers)
+{
+    const auto held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (held != Qt::ShiftModifier) {
+        serviceClickCount_ = 0;
+        return;
+    }
+    if (++serviceClickCount_ < 5)
+        return;
+    serviceClickCount_ = 0;
+    emit serviceWindowRequested();
+}
+
+void MainWindow::openModal(QDialog *dialog)
+{
+    if (!dialog)
+        return;
+    // Closed when this returns: gone at once, so no reply finds it still open.
+    const std::unique_ptr<QDialog> owned(dialog);
+    desktop_.openModal(dialog);
+}
+
+void MainWindow::openHelp()
+{
+    if (!helpFile_.isEmpty())
+        desktop_.openDocument(helpFile_); // a missing file or handler is not reported
+}
+
+void MainWindow::openAbout()
+{
+    openModal(new AboutDialog(catalogue_, this));
+}
+
+void MainWindow::openAudio()
+{
+    openModal(new AudioWindow(catalogue_, link_, this));
+}
+
+void MainWindow::openProjectorCodes()
+{
+    openModal(codes_->newProjectorWindow(this));
+}
+
+void MainWindow::openVisualizerCodes()
+{
+    openModal(codes_->newVisualizerWindow(this));
+}
+
+void MainWindow::openBackup()
+{
+    openModal(new BackupWindow(catalogue_, *backup_, desktop_, this));
+}
+
+void MainWindow::openService()
+{
+    openModal(service_->newServiceWindow(this));
+}
+
+void MainWindow::storeSettings()
+{
+    if (settingsStored_)
+        return;
+    settingsStored_ = true;
+    settings_.write(kSection, kPortKey, QString::number(combo1_->currentIndex()));
+    settings_.write(kSection, kExpandKey, QStringLiteral("False"));
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    storeSettings();
+    port_.close();
+    event->accept();
+}
+
+} // namespace stand

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "core/files/keytables.h"
+#include "windows/kit/layouts.h"
+#include "core/text/catalogue.h"
+#include "core/text/edition.h"
+#include "windows/linkfeedback.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QDialog;
+class QLabel;
+class QTimer;
+
+namespace stand {
+
+class BackupDesk;
+class BackupTransfer;
+class CodeDesk;
+class ServiceDesk;
+class Desktop;
+class GestureZone;
+class KeyZone;
+class Lamp;
+class PanelPicture;
+class SerialPort;
+class SettingsStore;
+
+// Form1: the panel, the port menu, the setup and help menus, the status line and the tick.
+class MainWindow final : public QMainWindow, public LinkFeedback
+{
+    Q_OBJECT
+public:
+    MainWindow(const Edition &edition, SettingsStore &settings, SerialPort &port, Desktop &desktop,
+               QString programFolder, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The Load sequence. Stops silently at the first step that fails and returns false then;
+    // the window is usable either way.
+    bool startUp();
+
+    void ShowStatus(const QString &text) override;
+    void ShowMessage(const QString &text) override;
+    QString statusText() const;
+
+    LinkEngine &link() { return link_; }
+    CodeDesk &codeDesk() { return *codes_; }
+    BackupTransfer &backup();
+    const KeyTables &keyTables() const { return keys_; }
+    QString programFile(const QString &name) const;
+
+    // The port menu item i (0..3).
+    void choosePort(int index);
+    int serviceClickCount() const { return serviceClickCount_; }
+    // Shows a status code on the indicator lamps.
+    void ShowStatusCode(std::uint8_t code);
+
+signals:
+    void serviceWindowRequested();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    // F1 opens the help from every window of ours, modal ones included.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildPanel();
+    void buildMenus();
+    void portReopen();
+    void onPortOpened();
+    void onPortOpenFailed();
+    void onPortLost();
+    void onZonePressed(int zone);
+    void onZoneReleased(int zone);
+    void showKeyName(int entry);
+    void onGestureMouseDown(Qt::KeyboardModifiers modifiers);
+    void openHelp();
+    void openAbout();
+    void openAudio();
+    void openProjectorCodes();
+    void openVisualizerCodes();
+    void openBackup();
+    void openService();
+    void openModal(QDialog *dialog);
+    void storeSettings();
+
+    const Edition &edition_;
+    Catalogue catalogue_;
+    const PanelGeometry &geometry_;
+    SettingsStore &settings_;
+    SerialPort &port_;
+    Desktop &desktop_;
+    QString programFolder_;
+    LinkEngine link_;
+    std::unique_ptr<CodeDesk> codes_;
+    std::unique_ptr<BackupDesk> backup_;
+    std::unique_ptr<ServiceDesk> service_;
+    KeyTables keys_;
+    QString helpFile_;
+    int serviceClickCount_ = 0;
+    bool settingsStored_ = false;
+    bool timerAsleep_ = false;
+
+    QTimer *timer1_ = nullptr;
+    QLabel *statusPanel_ = nullptr;
+    QComboBox *combo1_ = nullptr;
+    QLabel *label3_ = nullptr;
+    PanelPicture *picture1_ = nullptr;
+    PanelPicture *picture2_ = nullptr;
+    GestureZone *label2_ = nullptr;
+    std::array<KeyZone *, kZoneCount> zones_{};
+    Lamp *shape4_ = nullptr;
+    std::array<Lamp *, 4> shape1_{};
+    std::array<Lamp *, 4> shape2_{};
+    std::array<Lamp *, 2> shape3_{};
+    std::array<QAction *, 4> portItems_{};
+    // The port whose open is under way, 0 when none: an outcome for any other is stale.
+    int openingPort_ = 0;
+};
+
+} // namespace stand

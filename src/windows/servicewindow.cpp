@@ -1,0 +1,188 @@
+#include "windows/servicewindow.h"
+#include "windows/linkfeedback.h"
+
+#include "windows/kit/windowparts.h"
+#include "core/text/catalogue.h"
+#include "core/files/numbertext.h"
+#include "platform/settingsstore.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <limits>
+
+namespace stand {
+
+namespace {
+const QString kSection = QStringLiteral("Settings");
+const QString kRememberedKey = QStringLiteral("oldrec");
+constexpr int kDefaultLevel = 7; // level "8"
+}
+
+ServiceWindow::ServiceWindow(const Catalogue &catalogue, ServiceRequests &requests, SettingsStore &settings,
+                             LinkFeedback &feedback, QWidget *parent)
+    : QDialog(parent), catalogue_(catalogue), requests_(requests), settings_(settings), feedback_(feedback)
+{
+    setObjectName(QStringLiteral("Form7"));
+    dressSecondaryWindow(this, catalogue_(Text::ServiceCaption), QSize(340, 206), true);
+
+    auto *frame1 = new QGroupBox(catalogue_(Text::ServiceSerialFrame), this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    frame1->setGeometry(10, 8, 320, 110);
+    auto *label1 = new QLabel(catalogue_(Text::ServiceSerialLabel), frame1);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setGeometry(12, 30, 92, 20);
+    text1_ = new QLineEdit(frame1);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setGeometry(106, 26, 150, 26);
+    auto button = [this](QWidget *parent, const char *name, Text caption, QRect r) {
+        auto *b = new QPushButton(catalogue_(caption), parent);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        b->setGeometry(r);
+        return b;
+    };
+    auto *plus = button(frame1, "Command4", Text::ServicePlus, QRect(262, 22, 26, 17));
+    auto *minus = button(frame1, "Command5", Text::ServiceMinus, QRect(262, 40, 26, 17));
+    // The English window has the read button on the left.
+    const bool readLeft = catalogue_.language() == Language::English;
+    const QRect left(30, 68, 120, 30), right(170, 68, 120, 30);
+    auto *write = button(frame1, "Command1", Text::ServiceWriteSerial, readLeft ? right : left);
+    auto *read = button(frame1, "Command2", Text::ServiceReadSerial, readLeft ? left : right);
+
+    auto *frame2 = new QGroupBox(catalogue_(Text::ServiceSensorFrame), this);
+    frame2->setObjectName(QStringLiteral("Frame2"));
+    frame2->setGeometry(10, 124, 320, 72);
+    auto *label2 = new QLabel(catalogue_(Text::ServiceLevelLabel), frame2);
+    label2->setObjectName(QStringLiteral("Label2"));
+    label2->setGeometry(12, 32, 50, 20);
+    combo1_ = editableNumberList(1, ServiceRequests::kLevels, 1, frame2);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->setGeometry(64, 28, 64, 24);
+    auto *readLevel = button(frame2, "Command6", Text::ServiceReadLevel, QRect(146, 26, 76, 28));
+    auto *setLevel = button(frame2, "Command7", Text::ServiceSetLevel, QRect(232, 26, 76, 28));
+
+    // Below the client area, out of sight. It takes no keyboard focus: a stray Enter or Space
+    // must not initialise the card.
+    auto *ic = button(this, "Command3", Text::ServiceIcCard, QRect(10, 230, 120, 30));
+    ic->setFocusPolicy(Qt::NoFocus);
+
+    connect(write, &QPushButton::clicked, this, &ServiceWindow::writeSerial);
+    connect(read, &QPushButton::clicked, this, &ServiceWindow::readSerial);
+    connect(plus, &QPushButton::clicked, this, [this] { step(1); });
+    connect(minus, &QPushButton::clicked, this, [this] { step(-1); });
+    connect(readLevel, &QPushButton::clicked, this, &ServiceWindow::readLevel);
+    connect(setLevel, &QPushButton::clicked, this, &ServiceWindow::setLevel);
+    connect(ic, &QPushButton::clicked, this, &ServiceWindow::icCard);
+
+    load();
+    text1_->setFocus();
+    FormOn = true;
+}
+
+ServiceWindow::~ServiceWindow()
+{
+    unload();
+}
+
+void ServiceWindow::done(int result)
+{
+    unload();
+    QDialog::done(result);
+}
+
+void ServiceWindow::load()
+{
+    combo1_->setCurrentIndex(kDefaultLevel);
+    const auto stored = wholeNumber(settings_.read(kSection, kRememberedKey, QStringLiteral("0")));
+    if (!stored)
+        return; // the box stays empty, the remembered number 0
+    oldrec_ = *stored;
+    text1_->setText(QString::number(oldrec_));
+}
+
+void ServiceWindow::unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    FormOn = false;
+    settings_.write(kSection, kRememberedKey, QString::number(oldrec_));
+}
+
+void ServiceWindow::dataError()
+{
+    feedback_.ShowMessage(catalogue_(Text::ServiceDataError));
+}
+
+void ServiceWindow::writeSerial()
+{
+    if (requests_.busy())
+        return;
+    const auto number = wholeNumber(text1_->text());
+    if (!number) {
+        dataError();
+        return;
+    }
+    if (requests_.WriteSerial(*number) != SendOutcome::Sent) {
+        dataError();
+        return;
+    }
+    // The next number is proposed at once, whatever the stand answers.
+    const qint64 next = qint64(*number) + 1;
+    if (next > std::numeric_limits<std::int32_t>::max()) {
+        dataError();
+        return;
+    }
+    oldrec_ = std::int32_t(next);
+    text1_->setText(QString::number(oldrec_));
+}
+
+void ServiceWindow::readSerial()
+{
+    if (requests_.ReadSerial() != SendOutcome::Sent)
+        dataError();
+}
+
+void ServiceWindow::step(int by)
+{
+    const auto v = decimalValue(text1_->text());
+    if (!v) {
+        dataError();
+        return;
+    }
+    text1_->setText(QString::number(*v + by, 'g', QLocale::FloatingPointShortest));
+}
+
+void ServiceWindow::readLevel()
+{
+    if (requests_.ReadSensitivity() == SendOutcome::NoPort)
+        dataError();
+}
+
+void ServiceWindow::setLevel()
+{
+    if (requests_.SetSensitivity(combo1_->currentIndex()) == SendOutcome::NoPort)
+        dataError();
+}
+
+void ServiceWindow::icCard()
+{
+    if (requests_.InitIcCard() != SendOutcome::Sent)
+        dataError();
+}
+
+void ServiceWindow::showSerialReply(const SerialReply &reply)
+{
+    if (reply.kind == SerialReply::Kind::Number)
+        text1_->setText(QString::number(reply.number));
+}
+
+void ServiceWindow::showLevel(int levelIndex)
+{
+    combo1_->setCurrentIndex(levelIndex);
+}
+
+} // namespace stand

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/exchanges/servicerequests.h"
+
+#include <QDialog>
+#include <cstdint>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace stand {
+
+class Catalogue;
+class LinkFeedback;
+class SettingsStore;
+
+// Form7: the stand's serial number, touch-key sensitivity and IC card. Reached only through
+// the hidden gesture of the compact panel.
+class ServiceWindow final : public QDialog
+{
+    Q_OBJECT
+public:
+    ServiceWindow(const Catalogue &catalogue, ServiceRequests &requests, SettingsStore &settings,
+                  LinkFeedback &feedback, QWidget *parent);
+    ~ServiceWindow() override;
+
+    bool FormOn = false;
+    std::int32_t rememberedNumber() const { return oldrec_; }
+
+    // Replies for this window.
+    void showSerialReply(const SerialReply &reply);
+    void showLevel(int levelIndex);
+
+    void done(int result) override;
+
+private:
+    void load();
+    void unload();
+    void writeSerial();
+    void readSerial();
+    void step(int by);
+    void readLevel();
+    void setLevel();
+    void icCard();
+    void dataError();
+
+    const Catalogue &catalogue_;
+    ServiceRequests &requests_;
+    SettingsStore &settings_;
+    LinkFeedback &feedback_;
+    std::int32_t oldrec_ = 0;
+    bool unloaded_ = false;
+    QLineEdit *text1_ = nullptr;
+    QComboBox *combo1_ = nullptr;
+};
+
+} // namespace stand
