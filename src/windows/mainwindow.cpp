@@ -22,10 +22,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <utility>
+
+Q_LOGGING_CATEGORY(lcConsole, "stand.console", QtInfoMsg)
 
 namespace stand {
 
@@ -294,10 +297,14 @@ void MainWindow::buildMenus()
 
 bool MainWindow::startUp()
 {
-    // 1. the help file beside the program
+    // The window stays usable when a step fails, and says nothing: the log says why.
+    auto fail = [](const char *what, const QString &file) {
+        qCWarning(lcConsole) << "start-up stopped:" << what << file;
+        return false;
+    };
+
     helpFile_ = programFile(kHelpFileName);
 
-    // 2. the port list
     {
         const QSignalBlocker block(combo1_);
         combo1_->clear();
@@ -306,30 +313,31 @@ bool MainWindow::startUp()
         combo1_->setCurrentIndex(-1);
     }
 
-    // 3. the model caption
-    auto type = ItemReader::fromFile(programFile(QStringLiteral("type.txt")));
+    // The model's caption is the first item of type.txt.
+    const QString typeFile = programFile(QStringLiteral("type.txt"));
+    auto type = ItemReader::fromFile(typeFile);
     if (!type)
-        return false;
+        return fail("cannot read", typeFile);
     const auto caption = type->next();
     if (!caption)
-        return false;
+        return fail("no caption in", typeFile);
     label3_->setText(*caption);
 
-    // 4. the zones show the picture underneath
+    // The zones show the panel picture underneath.
     for (KeyZone *zone : zones_)
         zone->makeTransparent();
 
-    // 5. the key tables
-    if (!LoadKeyCodes(programFile(QStringLiteral("code.txt")), keys_))
-        return false;
+    const QString keyFile = programFile(QStringLiteral("code.txt"));
+    if (!LoadKeyCodes(keyFile, keys_))
+        return fail("cannot read the key tables of", keyFile);
 
-    // 7. the line settings are fixed by the port adapter (9600,n,8,1, binary, every byte reported)
-
-    // 8. the stored port
+    // The line settings are fixed by the port (9600,n,8,1, binary, every byte reported). The
+    // stored port is opened last: choosing it opens it.
     bool ok = false;
-    const int index = settings_.read(kSection, kPortKey, QStringLiteral("0")).trimmed().toInt(&ok);
+    const QString stored = settings_.read(kSection, kPortKey, QStringLiteral("0"));
+    const int index = stored.trimmed().toInt(&ok);
     if (!ok || index < -1 || index > 3)
-        return false;
+        return fail("no port numbered", stored);
     combo1_->setCurrentIndex(index);
     return true;
 }

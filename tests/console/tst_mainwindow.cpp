@@ -77,6 +77,14 @@ private slots:
             if (!storedIndex.isEmpty())
                 r.settings.write(QStringLiteral("Settings"), QStringLiteral("combo1.listindex"), storedIndex);
         });
+        // A start-up that stops says why in the log, naming the file or the value.
+        const QString named = !missingFile.isEmpty() ? missingFile
+                              : !codeTxt.isEmpty()   ? QStringLiteral("code.txt")
+                                                     : storedIndex;
+        if (!completes)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("start-up stopped: .*") + QRegularExpression::escape(named)));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("start-up stopped")));
         QCOMPARE(rig.startUp(), completes);
 
         auto *zone0 = rig.child<QLabel>(QStringLiteral("Label1_0"));
