@@ -1,11 +1,12 @@
 // The console's start-up with port 1 on a device server that never accepts: when its window is
 // shown and when the failure message comes, in milliseconds from the start of main.
 // usage: bench_hanging_window tcp://HOST:PORT [quessa|brenvik|tolmari|lunderel]
-#include "windows/mainwindow.h"
+#include "app/console.h"
 #include "core/text/edition.h"
 #include "platform/desktop.h"
 #include "platform/qtserialport.h"
 #include "platform/settingsstore.h"
+#include "windows/mainwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -55,7 +56,8 @@ int main(int argc, char **argv)
     QtSerialPort port(settings);
     TimingDesktop desktop;
     // The data files are beside the program, as for the editions.
-    MainWindow window(edition, settings, port, desktop, QCoreApplication::applicationDirPath());
+    Console console(edition, settings, port, desktop, QCoreApplication::applicationDirPath());
+    MainWindow &window = console.window();
     if (!window.startUp())
         return 1;
     window.show();

@@ -1,6 +1,6 @@
 // Idle and busy tick cost, for the "cheap when idle" target. Run: build/bin/bench_tick
-#include "core/text/eventtexts.h"
 #include "core/link/linkengine.h"
+#include "core/text/eventtexts.h"
 
 #include <chrono>
 #include <cstdio>

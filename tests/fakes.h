@@ -1,10 +1,10 @@
 #pragma once
 
-#include "windows/linkfeedback.h"
-#include "core/text/catalogue.h"
 #include "core/link/linkengine.h"
+#include "core/text/catalogue.h"
 #include "platform/desktop.h"
 #include "platform/serialport.h"
+#include "windows/linkfeedback.h"
 
 #include <QByteArray>
 #include <QDialog>

@@ -1,10 +1,11 @@
 #include "app/consoleapp.h"
 
-#include "windows/mainwindow.h"
+#include "app/console.h"
 #include "core/text/edition.h"
 #include "platform/desktop.h"
 #include "platform/qtserialport.h"
 #include "platform/settingsstore.h"
+#include "windows/mainwindow.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -21,7 +22,8 @@ int runConsole(const Edition &edition, int argc, char **argv)
     SettingsStore settings(edition.appTitle);
     QtSerialPort port(settings);
     QtDesktop desktop;
-    MainWindow window(edition, settings, port, desktop, QCoreApplication::applicationDirPath());
+    Console console(edition, settings, port, desktop, QCoreApplication::applicationDirPath());
+    MainWindow &window = console.window();
     window.startUp();
     if (const QScreen *screen = window.screen())
         window.move(screen->availableGeometry().center() - window.rect().center());

@@ -2,8 +2,8 @@
 
 #include "core/files/codelibrary.h"
 #include "core/files/keytables.h"
-#include "core/text/eventtexts.h"
 #include "core/files/numbertext.h"
+#include "core/text/eventtexts.h"
 #include "platform/qtserialport.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "standctl/standsession.h"
 
 #include "core/files/codelibrary.h"
-#include "core/text/eventtexts.h"
 #include "core/link/hex.h"
 #include "core/link/linklog.h"
+#include "core/text/eventtexts.h"
 #include "platform/serialport.h"
 
 namespace stand {

@@ -1,7 +1,7 @@
 #include "windows/aboutdialog.h"
 
-#include "windows/kit/windowparts.h"
 #include "core/text/catalogue.h"
+#include "windows/kit/windowparts.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,9 +1,9 @@
 #include "windows/audiowindow.h"
 
+#include "core/link/linkengine.h"
+#include "core/text/catalogue.h"
 #include "windows/kit/panelwidgets.h"
 #include "windows/kit/windowparts.h"
-#include "core/text/catalogue.h"
-#include "core/link/linkengine.h"
 
 #include <QMouseEvent>
 

@@ -1,7 +1,7 @@
 #include "windows/backupdesk.h"
 
-#include "windows/linkfeedback.h"
 #include "core/text/eventtexts.h"
+#include "windows/linkfeedback.h"
 
 #include <cmath>
 

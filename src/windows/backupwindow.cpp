@@ -1,8 +1,8 @@
 #include "windows/backupwindow.h"
 
-#include "windows/kit/windowparts.h"
 #include "core/text/catalogue.h"
 #include "platform/desktop.h"
+#include "windows/kit/windowparts.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -2,11 +2,11 @@
 #include "windows/linkfeedback.h"
 
 #include "core/files/codelibrary.h"
-#include "windows/keypicture.h"
-#include "windows/kit/windowparts.h"
-#include "windows/kit/panelwidgets.h"
-#include "core/link/linkengine.h"
 #include "core/files/inireader.h"
+#include "core/link/linkengine.h"
+#include "windows/keypicture.h"
+#include "windows/kit/panelwidgets.h"
+#include "windows/kit/windowparts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/exchanges/codeslots.h"
-#include "windows/codewindowconfig.h"
 #include "core/exchanges/powersettings.h"
+#include "windows/codewindowconfig.h"
 
 #include <QDialog>
 #include <array>

@@ -1,7 +1,7 @@
 #include "windows/keypicture.h"
 
-#include "windows/kit/panelpicture.h"
 #include "core/text/catalogue.h"
+#include "windows/kit/panelpicture.h"
 
 #include <QPainter>
 #include <QPainterPath>

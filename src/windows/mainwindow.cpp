@@ -1,18 +1,18 @@
 #include "windows/mainwindow.h"
 
+#include "core/files/itemreader.h"
+#include "core/link/frames.h"
+#include "platform/desktop.h"
+#include "platform/serialport.h"
+#include "platform/settingsstore.h"
 #include "windows/aboutdialog.h"
 #include "windows/audiowindow.h"
-#include "windows/kit/panelpicture.h"
-#include "windows/kit/panelwidgets.h"
 #include "windows/backupwindow.h"
 #include "windows/codedesk.h"
 #include "windows/codewindow.h"
 #include "windows/kit/icons.h"
-#include "core/link/frames.h"
-#include "platform/desktop.h"
-#include "core/files/itemreader.h"
-#include "platform/serialport.h"
-#include "platform/settingsstore.h"
+#include "windows/kit/panelpicture.h"
+#include "windows/kit/panelwidgets.h"
 #include "windows/servicedesk.h"
 #include "windows/servicewindow.h"
 
@@ -48,9 +48,9 @@ const QString kHelpFileName = QStringLiteral("help.html");
 }
 
 MainWindow::MainWindow(const Edition &edition, SettingsStore &settings, SerialPort &port, Desktop &desktop,
-                       QString programFolder, QWidget *parent)
+                       LinkEngine &link, QString programFolder, QWidget *parent)
     : QMainWindow(parent), edition_(edition), catalogue_(edition.language), geometry_(geometryOf(edition)),
-      settings_(settings), port_(port), desktop_(desktop), programFolder_(std::move(programFolder))
+      settings_(settings), port_(port), desktop_(desktop), programFolder_(std::move(programFolder)), link_(link)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(edition_.caption);
@@ -60,17 +60,11 @@ MainWindow::MainWindow(const Edition &edition, SettingsStore &settings, SerialPo
     f.setPointSizeF(10.5);
     setFont(f);
 
-    link_.setLine(&port_);
-    // The exchanges of the other windows, with their reply handlers, for the whole run.
-    codes_ = std::make_unique<CodeDesk>(link_, catalogue_, *this, programFolder_);
-    backup_ = std::make_unique<BackupDesk>(link_, catalogue_, *this);
-    service_ = std::make_unique<ServiceDesk>(link_, catalogue_, *this, settings_);
     connect(this, &MainWindow::serviceWindowRequested, this, &MainWindow::openService);
     link_.addListener([this](const LinkEvent &e) {
         if (!showLinkEvent(e, catalogue_, *this))
             ShowStatusCode(e.code);
     });
-    connect(&port_, &SerialPort::received, this, [this](const QByteArray &bytes) { link_.onReceived(bytes); });
     connect(&port_, &SerialPort::lost, this, &MainWindow::onPortLost);
     connect(&port_, &SerialPort::opened, this, &MainWindow::onPortOpened);
     connect(&port_, &SerialPort::openFailed, this, &MainWindow::onPortOpenFailed);
@@ -391,6 +385,13 @@ void MainWindow::ShowStatus(const QString &text)
 void MainWindow::ShowMessage(const QString &text)
 {
     desktop_.message(this, edition_.appTitle, text);
+}
+
+void MainWindow::setDesks(CodeDesk &codes, BackupDesk &backup, ServiceDesk &service)
+{
+    codes_ = &codes;
+    backup_ = &backup;
+    service_ = &service;
 }
 
 BackupTransfer &MainWindow::backup()

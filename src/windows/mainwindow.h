@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/files/keytables.h"
-#include "windows/kit/layouts.h"
 #include "core/text/catalogue.h"
 #include "core/text/edition.h"
+#include "windows/kit/layouts.h"
 #include "windows/linkfeedback.h"
 
 #include <QMainWindow>
@@ -36,8 +36,11 @@ class MainWindow final : public QMainWindow, public LinkFeedback
 {
     Q_OBJECT
 public:
-    MainWindow(const Edition &edition, SettingsStore &settings, SerialPort &port, Desktop &desktop,
+    // The link is the console's, on `port`; the desks come with setDesks() before the window
+    // is started up.
+    MainWindow(const Edition &edition, SettingsStore &settings, SerialPort &port, Desktop &desktop, LinkEngine &link,
                QString programFolder, QWidget *parent = nullptr);
+    void setDesks(CodeDesk &codes, BackupDesk &backup, ServiceDesk &service);
     ~MainWindow() override;
 
     // The Load sequence. Stops silently at the first step that fails and returns false then;
@@ -49,6 +52,7 @@ public:
     QString statusText() const;
 
     LinkEngine &link() { return link_; }
+    const Catalogue &catalogue() const { return catalogue_; }
     CodeDesk &codeDesk() { return *codes_; }
     BackupTransfer &backup();
     const KeyTables &keyTables() const { return keys_; }
@@ -96,10 +100,10 @@ private:
     SerialPort &port_;
     Desktop &desktop_;
     QString programFolder_;
-    LinkEngine link_;
-    std::unique_ptr<CodeDesk> codes_;
-    std::unique_ptr<BackupDesk> backup_;
-    std::unique_ptr<ServiceDesk> service_;
+    LinkEngine &link_;
+    CodeDesk *codes_ = nullptr;
+    BackupDesk *backup_ = nullptr;
+    ServiceDesk *service_ = nullptr;
     KeyTables keys_;
     QString helpFile_;
     int serviceClickCount_ = 0;

@@ -1,7 +1,7 @@
 #include "windows/servicedesk.h"
 
-#include "windows/linkfeedback.h"
 #include "core/text/catalogue.h"
+#include "windows/linkfeedback.h"
 #include "windows/servicewindow.h"
 
 namespace stand {

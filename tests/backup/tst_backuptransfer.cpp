@@ -1,7 +1,7 @@
 // The backup transfer on its own: packets, acknowledgements and backup files, over a fake port.
-#include "windows/backupdesk.h"
 #include "core/text/catalogue.h"
 #include "fakes.h"
+#include "windows/backupdesk.h"
 
 #include <QtTest>
 

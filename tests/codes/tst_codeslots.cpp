@@ -2,8 +2,8 @@
 #include "codereplies.h"
 #include "core/exchanges/codeslots.h"
 #include "core/exchanges/powersettings.h"
-#include "fakes.h"
 #include "core/link/frames.h"
+#include "fakes.h"
 
 #include <QtTest>
 

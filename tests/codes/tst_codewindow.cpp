@@ -2,8 +2,8 @@
 #include "../console/windowrig.h"
 
 #include "codereplies.h"
-#include "windows/codewindow.h"
 #include "core/link/frames.h"
+#include "windows/codewindow.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The code library that ships beside the program, file by file: what the code windows read from
 // it must be there and must be codes the stand takes.
-#include "core/files/codelibrary.h"
 #include "core/exchanges/codeslots.h"
+#include "core/files/codelibrary.h"
 #include "core/files/inireader.h"
 
 #include <QDirIterator>

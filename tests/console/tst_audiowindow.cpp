@@ -1,7 +1,7 @@
 #include "windowrig.h"
 
-#include "windows/audiowindow.h"
 #include "core/link/frames.h"
+#include "windows/audiowindow.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -1,6 +1,6 @@
+#include "codes/codereplies.h"
 #include "windowrig.h"
 #include "windows/codedesk.h"
-#include "codes/codereplies.h"
 
 #include "core/link/frames.h"
 
@@ -227,7 +227,7 @@ private slots:
         WindowRig rig(lunderel());
         rig.startUp();
         QVERIFY(rig.show());
-        QSignalSpy spy(rig.window.get(), &MainWindow::serviceWindowRequested);
+        QSignalSpy spy(rig.window, &MainWindow::serviceWindowRequested);
         auto *label2 = rig.child(QStringLiteral("Label2"));
         for (int m : clicks)
             QTest::mouseClick(rig.window->windowHandle(), Qt::LeftButton, Qt::KeyboardModifiers(m),
@@ -242,8 +242,8 @@ private slots:
         rig.startUp();
         QVERIFY(rig.show());
         auto *label2 = rig.child(QStringLiteral("Label2"));
-        QVERIFY(!label2->isVisibleTo(rig.window.get()));
-        QSignalSpy spy(rig.window.get(), &MainWindow::serviceWindowRequested);
+        QVERIFY(!label2->isVisibleTo(rig.window));
+        QSignalSpy spy(rig.window, &MainWindow::serviceWindowRequested);
         // Where the compact picture would have it, the large picture has something else.
         for (int i = 0; i < 5; ++i)
             QTest::mouseClick(rig.window->windowHandle(), Qt::LeftButton, Qt::ShiftModifier,
@@ -377,8 +377,8 @@ private slots:
         rig.startUp();
         QVERIFY(rig.show());
         rig.window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
-        QTest::keyClick(rig.window.get(), Qt::Key_F1);
+        QVERIFY(QTest::qWaitForWindowActive(rig.window));
+        QTest::keyClick(rig.window, Qt::Key_F1);
         QCOMPARE(rig.desktop.openedDocuments.size(), 1);
         QVERIFY(rig.desktop.openedDocuments[0].endsWith(QStringLiteral("help.html")));
     }

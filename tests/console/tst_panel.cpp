@@ -1,7 +1,7 @@
 #include "windowrig.h"
 
-#include "windows/kit/panelwidgets.h"
 #include "core/link/frames.h"
+#include "windows/kit/panelwidgets.h"
 
 #include <QAction>
 #include <QLabel>
@@ -154,7 +154,7 @@ private slots:
 
         QList<int> visible;
         for (KeyZone *z : zones) {
-            if (!z->isVisibleTo(rig.window.get()))
+            if (!z->isVisibleTo(rig.window))
                 continue;
             visible << z->index();
             pressed.clear();
@@ -173,7 +173,7 @@ private slots:
         for (const QString &name : {QStringLiteral("Shape1_0"), QStringLiteral("Shape2_3"), QStringLiteral("Shape3_1")}) {
             QWidget *lamp = rig.child(name);
             const bool inBox = lamp->parentWidget()->rect().intersects(lamp->geometry());
-            QVERIFY2(!(lamp->isVisibleTo(rig.window.get()) && inBox), qPrintable(name));
+            QVERIFY2(!(lamp->isVisibleTo(rig.window) && inBox), qPrintable(name));
         }
     }
 
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(zone19->geometry().translated(-picture2->contentsRect().topLeft()), QRect(106, 156, 49, 21));
         auto *zone14 = rig.child(QStringLiteral("Label1_14"));
         QCOMPARE(zone14->parentWidget()->objectName(), QStringLiteral("Picture1"));
-        QVERIFY(!zone14->parentWidget()->isVisibleTo(rig.window.get()));
+        QVERIFY(!zone14->parentWidget()->isVisibleTo(rig.window));
     }
 
     void widenedChineseWindowShowsTheModelCaption()
@@ -195,13 +195,13 @@ private slots:
         QVERIFY(rig.show());
         auto *label3 = rig.child<QLabel>(QStringLiteral("Label3"));
         const auto onScreen = [&] {
-            const QRect inWindow(label3->mapTo(rig.window.get(), QPoint(0, 0)), label3->size());
+            const QRect inWindow(label3->mapTo(rig.window, QPoint(0, 0)), label3->size());
             return rig.window->rect().intersects(inWindow);
         };
         QVERIFY(!onScreen());
         rig.window->resize(rig.window->width() + 200, rig.window->height());
         QVERIFY(onScreen());
-        QCOMPARE(label3->mapTo(rig.window.get(), QPoint(0, 0)).x(), 392);
+        QCOMPARE(label3->mapTo(rig.window, QPoint(0, 0)).x(), 392);
     }
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "windows/mainwindow.h"
+#include "app/console.h"
 #include "fakes.h"
 #include "platform/settingsstore.h"
+#include "windows/mainwindow.h"
 
 #include <QAction>
 #include <QTimer>
@@ -22,7 +23,8 @@ struct WindowRig
         folder.copyShipped();
         if (prepare)
             prepare(*this);
-        window = std::make_unique<MainWindow>(edition, settings, port, desktop, folder.path());
+        console = std::make_unique<Console>(edition, settings, port, desktop, folder.path());
+        window = &console->window();
         window->findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
     }
 
@@ -35,11 +37,11 @@ struct WindowRig
     bool show()
     {
         window->show();
-        return QTest::qWaitForWindowExposed(window.get());
+        return QTest::qWaitForWindowExposed(window);
     }
     template <typename T = QWidget> T *child(const QString &name) const { return window->findChild<T *>(name); }
     // A point of a widget in the coordinates of the top-level window.
-    QPoint windowPos(const QWidget *w, QPoint local) const { return w->mapTo(window.get(), local); }
+    QPoint windowPos(const QWidget *w, QPoint local) const { return w->mapTo(window, local); }
     QPoint windowPos(const QWidget *w) const { return windowPos(w, w->rect().center()); }
 
     const Edition &edition;
@@ -48,7 +50,8 @@ struct WindowRig
     ProgramFolder folder;
     FakePort port;
     FakeDesktop desktop;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<Console> console;
+    MainWindow *window = nullptr;
 };
 
 // The same, started up, with the port probe already taken off the line.
@@ -76,7 +79,8 @@ struct ModalRig
     explicit ModalRig(const Edition &e) : settings(e.appTitle)
     {
         folder.copyShipped();
-        window = std::make_unique<MainWindow>(e, settings, port, desktop, folder.path());
+        console = std::make_unique<Console>(e, settings, port, desktop, folder.path());
+        window = &console->window();
         window->startUp();
         port.written.clear();
     }
@@ -85,7 +89,8 @@ struct ModalRig
     SettingsStore settings;
     ProgramFolder folder;
     FakePort port;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<Console> console;
+    MainWindow *window = nullptr;
 };
 
 // Runs `open` (a menu entry, the service gesture) and the body while the window it opens is

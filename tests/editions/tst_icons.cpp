@@ -25,7 +25,7 @@ private slots:
         QList<QImage> icons;
         for (int e = 0; e < 4; ++e) {
             StartedRig rig(editionByIndex(e));
-            icons << imageOf(rig.window.get());
+            icons << imageOf(rig.window);
             QVERIFY(!icons.last().isNull());
         }
         QCOMPARE(icons[0], icons[1]);  // Brenvik, Tolmari
@@ -44,7 +44,7 @@ private slots:
             for (const char *entry : {"AAA", "AAB", "AB", "AC", "BB"})
                 rig.child<QAction>(QLatin1String(entry))->trigger();
             emit rig.window->serviceWindowRequested();
-            QVERIFY(icons.last() != imageOf(rig.window.get()));
+            QVERIFY(icons.last() != imageOf(rig.window));
         }
         QCOMPARE(icons.size(), 12);
         for (const QImage &i : icons)

@@ -1,9 +1,9 @@
 // Random bursts from the line into a whole console, ticked through every family's handler, with
 // each of the windows that wait for replies open or none.
+#include "console/windowrig.h"
+#include "core/text/edition.h"
 #include "windows/codewindow.h"
 #include "windows/mainwindow.h"
-#include "core/text/edition.h"
-#include "console/windowrig.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "windows/mainwindow.h"
+#include "app/console.h"
 #include "fakes.h"
 #include "platform/qtserialport.h"
 #include "platform/settingsstore.h"
+#include "windows/mainwindow.h"
 
 #include <QFile>
 #include <QProcess>
@@ -80,14 +81,16 @@ struct LiveRig
         folder.copyShipped();
         settings.write(QStringLiteral("Ports"), QStringLiteral("COM1"), device);
         port = std::make_unique<QtSerialPort>(settings);
-        window = std::make_unique<MainWindow>(edition, settings, *port, desktop, folder.path());
+        console = std::make_unique<Console>(edition, settings, *port, desktop, folder.path());
+        window = &console->window();
     }
     TemporaryConfigHome config;
     SettingsStore settings;
     ProgramFolder folder;
     FakeDesktop desktop;
     std::unique_ptr<QtSerialPort> port;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<Console> console;
+    MainWindow *window = nullptr;
 };
 
 

@@ -1,8 +1,8 @@
 // Settings backup and the service window against the stand simulator, over the console's own port.
 #include "core/exchanges/backuptransfer.h"
+#include "simulator.h"
 #include "windows/backupwindow.h"
 #include "windows/servicewindow.h"
-#include "simulator.h"
 
 #include <QAction>
 #include <QLineEdit>

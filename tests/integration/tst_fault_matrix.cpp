@@ -1,10 +1,10 @@
 // Every request family against every line fault of the simulator, as one table: the console
 // shows the text its rules give, keeps running, and a later good exchange still works.
 #include "core/exchanges/backuptransfer.h"
+#include "simulator.h"
 #include "windows/backupwindow.h"
 #include "windows/codewindow.h"
 #include "windows/servicewindow.h"
-#include "simulator.h"
 
 #include <QAction>
 #include <QComboBox>

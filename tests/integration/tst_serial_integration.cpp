@@ -1,15 +1,15 @@
 // The console's own QSerialPort link against the stand simulator on a pseudo-terminal.
-#include "windows/codewindow.h"
-#include "windows/mainwindow.h"
-#include "windows/kit/panelwidgets.h"
+#include "core/files/inireader.h"
+#include "core/link/frames.h"
 #include "core/text/catalogue.h"
 #include "fakes.h"
 #include "hangingserver.h"
-#include "simulator.h"
-#include "core/link/frames.h"
-#include "core/files/inireader.h"
 #include "platform/qtserialport.h"
 #include "platform/settingsstore.h"
+#include "simulator.h"
+#include "windows/codewindow.h"
+#include "windows/kit/panelwidgets.h"
+#include "windows/mainwindow.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -70,7 +70,7 @@ private slots:
         rig.settings.write(QStringLiteral("Ports"), QStringLiteral("COM2"), com2);
         QVERIFY(rig.window->startUp());
         rig.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window));
         QVERIFY2(clock.elapsed() < QtSerialPort::kConnectMs / 2, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(rig.desktop.messages.isEmpty());
         auto ck = [&](int i) { return rig.window->findChild<QAction *>(QStringLiteral("CK_%1").arg(i)); };
@@ -155,7 +155,7 @@ private slots:
         LiveRig rig(device);
         QVERIFY(rig.window->startUp());
         rig.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window));
         QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), QString::fromUtf8("系统连接成功"), 5000);
 
         // SIGNAL sends 07 in the shipped code.txt; the stand echoes it and 07 lights Shape1(2).
@@ -163,7 +163,7 @@ private slots:
         auto *lamp = rig.window->findChild<Lamp *>(QStringLiteral("Shape1_2"));
         QVERIFY(!lamp->isLit());
         QTest::mouseClick(rig.window->windowHandle(), Qt::LeftButton, {},
-                          zone->mapTo(rig.window.get(), zone->rect().center()));
+                          zone->mapTo(rig.window, zone->rect().center()));
         QTRY_VERIFY_WITH_TIMEOUT(lamp->isLit(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(sim.log().contains(QStringLiteral("in  A5 05 07 5A")), 5000);
         QCOMPARE(rig.window->statusText(), QString::fromUtf8("通信成功"));

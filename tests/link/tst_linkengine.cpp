@@ -1,7 +1,7 @@
-#include "core/text/catalogue.h"
-#include "fakes.h"
 #include "core/link/frames.h"
 #include "core/link/linkengine.h"
+#include "core/text/catalogue.h"
+#include "fakes.h"
 
 #include <QtTest>
 

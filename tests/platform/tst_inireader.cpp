@@ -1,5 +1,5 @@
-#include "fakes.h"
 #include "core/files/inireader.h"
+#include "fakes.h"
 
 #include <QtTest>
 

@@ -203,8 +203,9 @@ private slots:
             box(w)->setText(QStringLiteral("5"));
             click(w, "Command1");
         });
-        rig.window.reset(); // the program ends
-        rig.window = std::make_unique<MainWindow>(quessa(), rig.settings, rig.port, rig.desktop, rig.folder.path());
+        rig.console.reset(); // the program ends
+        rig.console = std::make_unique<Console>(quessa(), rig.settings, rig.port, rig.desktop, rig.folder.path());
+        rig.window = &rig.console->window();
         QVERIFY(rig.window->startUp());
         withServiceWindow(rig, [&](ServiceWindow *w) { QCOMPARE(box(w)->text(), QStringLiteral("6")); });
     }

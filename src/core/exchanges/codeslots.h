@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/text/catalogue.h"
 #include "core/link/linkengine.h"
+#include "core/text/catalogue.h"
 
 #include <QByteArray>
 #include <QString>

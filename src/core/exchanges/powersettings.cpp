@@ -1,8 +1,8 @@
 #include "core/exchanges/powersettings.h"
 
+#include "core/files/numbertext.h"
 #include "core/link/frames.h"
 #include "core/link/linklog.h"
-#include "core/files/numbertext.h"
 
 #include <cmath>
 

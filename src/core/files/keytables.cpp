@@ -1,7 +1,7 @@
 #include "core/files/keytables.h"
 
-#include "core/link/hex.h"
 #include "core/files/itemreader.h"
+#include "core/link/hex.h"
 
 namespace stand {
 

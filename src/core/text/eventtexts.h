@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/exchanges/backuptransfer.h"
-#include "core/text/catalogue.h"
 #include "core/link/linkengine.h"
+#include "core/text/catalogue.h"
 
 #include <optional>
 

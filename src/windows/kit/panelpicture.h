@@ -1,7 +1,7 @@
 #pragma once
 
-#include "windows/kit/layouts.h"
 #include "core/text/edition.h"
+#include "windows/kit/layouts.h"
 
 #include <QFont>
 #include <QGradient>

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/link/linkengine.h"
+
+#include <QString>
+#include <memory>
+
+namespace stand {
+
+struct Edition;
+class BackupDesk;
+class CodeDesk;
+class Desktop;
+class MainWindow;
+class SerialPort;
+class ServiceDesk;
+class SettingsStore;
+
+// The console put together: the link on the port, each side's desk with its exchanges and
+// reply handlers, and the main window that shows them. One per run.
+class Console
+{
+public:
+    Console(const Edition &edition, SettingsStore &settings, SerialPort &port, Desktop &desktop,
+            const QString &programFolder);
+    ~Console();
+
+    MainWindow &window() { return *window_; }
+
+private:
+    LinkEngine link_;
+    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<CodeDesk> codes_;
+    std::unique_ptr<BackupDesk> backup_;
+    std::unique_ptr<ServiceDesk> service_;
+};
+
+} // namespace stand
