@@ -1,8 +1,9 @@
 #include "windows/codedesk.h"
-#include "windows/linkfeedback.h"
 
+#include "core/text/eventtexts.h"
 #include "windows/codewindow.h"
 #include "windows/codewindowconfig.h"
+#include "windows/linkfeedback.h"
 
 namespace stand {
 

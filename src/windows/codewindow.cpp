@@ -1,5 +1,4 @@
 #include "windows/codewindow.h"
-#include "windows/linkfeedback.h"
 
 #include "core/files/codelibrary.h"
 #include "core/files/inireader.h"
@@ -7,6 +6,7 @@
 #include "windows/keypicture.h"
 #include "windows/kit/panelwidgets.h"
 #include "windows/kit/windowparts.h"
+#include "windows/linkfeedback.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
-#include "windows/linkfeedback.h"
 #include "windows/servicewindow.h"
 
 #include "core/files/numbertext.h"
 #include "core/text/catalogue.h"
 #include "platform/settingsstore.h"
 #include "windows/kit/windowparts.h"
+#include "windows/linkfeedback.h"
 
 #include <QComboBox>
 #include <QGroupBox>

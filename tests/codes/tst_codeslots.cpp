@@ -3,6 +3,7 @@
 #include "core/exchanges/codeslots.h"
 #include "core/exchanges/powersettings.h"
 #include "core/link/frames.h"
+#include "core/text/eventtexts.h"
 #include "fakes.h"
 
 #include <QtTest>

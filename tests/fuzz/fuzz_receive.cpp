@@ -17,9 +17,9 @@ using namespace stand::test;
 
 namespace {
 
-using Console = WindowRig;
+using FuzzConsole = WindowRig;
 
-Console &console()
+FuzzConsole &console()
 {
     static int argc = 1;
     static char name[] = "fuzz_receive";
@@ -29,14 +29,14 @@ Console &console()
         return new QApplication(argc, argv);
     }();
     Q_UNUSED(app);
-    static Console c(quessa());
+    static FuzzConsole c(quessa());
     static const bool started = c.startUp();
     Q_UNUSED(started);
     return c;
 }
 
 // Bursts: a length byte, that many bytes, a tick count.
-void feed(Console &c, const std::uint8_t *data, std::size_t size)
+void feed(FuzzConsole &c, const std::uint8_t *data, std::size_t size)
 {
     std::size_t pos = 0;
     while (pos + 2 <= size) {
@@ -55,7 +55,7 @@ void feed(Console &c, const std::uint8_t *data, std::size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    Console &c = console();
+    FuzzConsole &c = console();
     if (size == 0)
         return 0;
     // Start each input from a known link state; the console itself lives on.

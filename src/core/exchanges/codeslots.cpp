@@ -140,14 +140,6 @@ CodeReply decodeCodeReply(Reply r)
     return out;
 }
 
-QString writeAckMessage(const Catalogue &catalogue, const WriteAck &ack)
-{
-    if (!ack.wellFormed)
-        return catalogue(Text::WriteCodeFailedLength);
-    return catalogue(Text::WriteCodePrefix) + ack.caption
-           + catalogue(ack.accepted ? Text::WriteCodeSucceededSuffix : Text::WriteCodeFailedSuffix);
-}
-
 SendOutcome CodeSlots::request(const QByteArray &frame)
 {
     Request r;

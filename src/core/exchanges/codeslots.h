@@ -56,8 +56,6 @@ struct WriteAck
     bool accepted = false;   // result byte 00
     QString caption;
 };
-// The message box text for an acknowledgement.
-QString writeAckMessage(const Catalogue &catalogue, const WriteAck &ack);
 
 struct WriteResult
 {

@@ -56,4 +56,12 @@ Text backupFileText(BackupFileStatus status)
     return status == BackupFileStatus::Missing ? Text::BackupFileMissing : Text::BackupNoFile;
 }
 
+QString writeAckMessage(const Catalogue &catalogue, const WriteAck &ack)
+{
+    if (!ack.wellFormed)
+        return catalogue(Text::WriteCodeFailedLength);
+    return catalogue(Text::WriteCodePrefix) + ack.caption
+           + catalogue(ack.accepted ? Text::WriteCodeSucceededSuffix : Text::WriteCodeFailedSuffix);
+}
+
 } // namespace stand

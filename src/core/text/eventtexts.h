@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/exchanges/backuptransfer.h"
+#include "core/exchanges/codeslots.h"
 #include "core/link/linkengine.h"
 #include "core/text/catalogue.h"
 
@@ -16,5 +17,7 @@ QString backupProgressText(const Catalogue &catalogue, const BackupEvent &event)
 Text backupStopText(BackupEvent::Check check);
 // The status text for a backup file that could not be opened.
 Text backupFileText(BackupFileStatus status);
+// The message box text for a code write's acknowledgement.
+QString writeAckMessage(const Catalogue &catalogue, const WriteAck &ack);
 
 } // namespace stand
