@@ -1,22 +1,17 @@
 // Opening random backup files: never more packets than the image holds, a refused file never
 // counts as opened, and what is accepted is what the file holds, zero-padded.
 #include "core/exchanges/backuptransfer.h"
-#include "core/text/catalogue.h"
-#include "fakes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
 
 using namespace stand;
-using namespace stand::test;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static Catalogue catalogue(Language::English);
-    static RecordingFeedback feedback;
-    static LinkEngine link(catalogue, feedback);
-    static BackupTransfer transfer(link, catalogue, feedback);
+    static LinkEngine link;
+    static BackupTransfer transfer(link);
     static QTemporaryDir dir;
 
     // The fuzzer's inputs are small: the first byte asks for a length (up to past the image),
