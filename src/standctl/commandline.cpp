@@ -194,11 +194,9 @@ std::optional<UsageError> parsePowerWrite(Parser &p, Command &c)
 // The backup window's own check: what it would refuse to open is refused here.
 std::optional<UsageError> checkBackupFile(const Catalogue &cat, const QString &file)
 {
-    if (!QFileInfo(file).isFile())
-        return UsageError{cat(Text::CtlMissingFile).arg(file), ExitFile};
     const BackupFileContents contents = readBackupFile(file);
     if (contents.status != BackupFileStatus::Ok)
-        return UsageError{cat(Text::CtlFileRefused).arg(file, cat(backupFileText(contents.status))), ExitFile};
+        return UsageError{backupFileProblem(cat, file, contents.status, contents.size), ExitFile};
     return std::nullopt;
 }
 
@@ -362,6 +360,28 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
             return *e;
     }
     return c;
+}
+
+QString backupFileProblem(const Catalogue &cat, const QString &file, BackupFileStatus status, qint64 size)
+{
+    switch (status) {
+    case BackupFileStatus::NoName:
+    case BackupFileStatus::Missing:
+        return cat(Text::CtlMissingFile).arg(file);
+    case BackupFileStatus::Folder:
+        return cat(Text::CtlFileIsFolder).arg(file);
+    case BackupFileStatus::Empty:
+        return cat(Text::CtlFileEmpty).arg(file);
+    case BackupFileStatus::Unreadable:
+        return cat(Text::CtlFileUnreadable).arg(file);
+    case BackupFileStatus::TooLong:
+        return cat(Text::CtlFileTooLong).arg(file).arg(size);
+    case BackupFileStatus::NotWholePackets:
+        return cat(Text::CtlFileRefused).arg(file, cat(Text::BackupNotWholePackets).arg(size));
+    case BackupFileStatus::Ok:
+        break;
+    }
+    return {};
 }
 
 QString outputFileFor(const QString &pattern, int index, const QString &port)

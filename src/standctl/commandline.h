@@ -71,6 +71,8 @@ using ParseResult = std::variant<Command, UsageError, HelpRequest>;
 ParseResult parseCommandLine(const QStringList &args, const Catalogue &catalogue, const QString &keyFile);
 
 // The backup file of the i-th port (0-based) of a read.
+// Why a backup file cannot be written to a stand, in standctl's words.
+QString backupFileProblem(const Catalogue &catalogue, const QString &file, BackupFileStatus status, qint64 size);
 QString outputFileFor(const QString &pattern, int index, const QString &port);
 
 } // namespace stand

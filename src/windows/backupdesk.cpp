@@ -109,6 +109,8 @@ bool BackupDesk::open(const QString &fileName)
 {
     const BackupTransfer::Opened opened = transfer_.open(fileName);
     if (opened.status != BackupFileStatus::Ok) {
+        if (opened.status == BackupFileStatus::NotWholePackets)
+            feedback_.ShowMessage(catalogue_(Text::BackupNotWholePackets).arg(opened.bytes));
         status(catalogue_(backupFileText(opened.status)));
         return false;
     }

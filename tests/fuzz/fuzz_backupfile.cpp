@@ -1,5 +1,5 @@
 // Opening random backup files: never more packets than the image holds, a refused file never
-// counts as opened, and what is accepted is what the file holds, zero-padded.
+// counts as opened, only whole packets are accepted, and what is accepted is what the file holds.
 #include "core/exchanges/backuptransfer.h"
 
 #include <QFile>
@@ -29,15 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     transfer.imageFromFile = 0;
     transfer.open(file);
     const bool accepted = transfer.imageFromFile == 1;
-    if (accepted != (!bytes.isEmpty() && bytes.size() <= BackupImage::kMaxBytes))
+    if (accepted != (!bytes.isEmpty() && bytes.size() <= BackupImage::kMaxBytes && bytes.size() % 512 == 0))
         __builtin_trap();
     if (accepted) {
         const int n = transfer.SectorSum;
-        if (n != (bytes.size() + 511) / 512)
-            __builtin_trap();
-        QByteArray padded = bytes;
-        padded.append(QByteArray(n * 512 - bytes.size(), '\0'));
-        if (transfer.image.packets(n) != padded)
+        if (n != bytes.size() / 512 || transfer.image.packets(n) != bytes)
             __builtin_trap();
     }
     return 0;

@@ -51,7 +51,7 @@ class TestCommandLine : public QObject
     Q_OBJECT
 private:
     QTemporaryDir dir_;
-    QString backupFile_, emptyFile_, longFile_;
+    QString backupFile_, emptyFile_, longFile_, cutFile_;
 
     QString expand(QString line) const
     {
@@ -59,6 +59,7 @@ private:
         line.replace(QLatin1String("@BACKUP"), backupFile_);
         line.replace(QLatin1String("@EMPTY"), emptyFile_);
         line.replace(QLatin1String("@LONG"), longFile_);
+        line.replace(QLatin1String("@CUT"), cutFile_);
         return line;
     }
 
@@ -75,6 +76,7 @@ private slots:
         backupFile_ = make("room101.bin", 3 * 512);
         emptyFile_ = make("empty.bin", 0);
         longFile_ = make("long.bin", 128 * 512 + 1);
+        cutFile_ = make("cut.bin", 1000);
     }
 
     void goodLines_data()
@@ -206,9 +208,13 @@ private slots:
                                                         << "needs {n} or {port}";
         QTest::newRow("backup read, no such folder") << "backup read -o @DIR/nowhere/x.bin --port p" << 1 << "cannot write";
         QTest::newRow("backup write, missing file") << "backup write @DIR/none.bin --port p" << 1 << "none.bin: no such file";
-        QTest::newRow("backup write, a folder") << "backup write @DIR --port p" << 1 << "no such file";
-        QTest::newRow("backup write, empty file") << "backup write @EMPTY --port p" << 1 << "empty.bin: ";
-        QTest::newRow("backup write, too long") << "backup write @LONG --port p" << 1 << "long.bin: ";
+        QTest::newRow("backup write, a folder") << "backup write @DIR --port p" << 1 << "a folder, not a backup file";
+        QTest::newRow("backup write, empty file") << "backup write @EMPTY --port p" << 1 << "empty.bin: the file is empty";
+        QTest::newRow("backup write, too long")
+            << "backup write @LONG --port p" << 1 << "long.bin: 65537 bytes, more than the stand's 128 packets";
+        QTest::newRow("backup write, cut off")
+            << "backup write @CUT --port p" << 1
+            << "cut.bin: The file is 1000 bytes long, not a whole number of 512-byte packages";
     }
     void badLines()
     {

@@ -257,7 +257,7 @@ bool BackupTransfer::save(const QString &fileName)
 BackupTransfer::Opened BackupTransfer::open(const QString &fileName)
 {
     const BackupFileContents file = readBackupFile(fileName);
-    Opened out{file.status, int(file.data.size()), 0};
+    Opened out{file.status, file.size, 0};
     if (file.status != BackupFileStatus::Ok && file.status != BackupFileStatus::TooLong)
         return out;
     // Starts over: no write continues across a newly opened file.

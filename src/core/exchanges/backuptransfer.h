@@ -68,7 +68,7 @@ public:
     struct Opened
     {
         BackupFileStatus status;
-        int bytes = 0;
+        qint64 bytes = 0; // the file's length
         int packets = 0;
     };
     Opened open(const QString &fileName);

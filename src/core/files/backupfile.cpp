@@ -33,19 +33,34 @@ BackupFileContents readBackupFile(const QString &fileName)
     BackupFileContents out;
     if (fileName.isEmpty())
         return out;
-    if (!QFileInfo(fileName).isFile()) {
+    const QFileInfo info(fileName);
+    if (!info.exists() || !(info.isFile() || info.isDir())) {
         out.status = BackupFileStatus::Missing;
+        return out;
+    }
+    if (info.isDir()) {
+        out.status = BackupFileStatus::Folder;
         return out;
     }
     // The whole file first: one that cannot be read, or holds no packet, changes nothing.
     QFile file(fileName);
     out.data = file.open(QIODevice::ReadOnly) ? file.read(BackupImage::kMaxBytes + 1) : QByteArray();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError || out.data.isEmpty()) {
+    out.size = file.isOpen() ? file.size() : 0;
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
         out.data.clear();
         out.status = BackupFileStatus::Unreadable;
         return out;
     }
-    out.status = out.data.size() > BackupImage::kMaxBytes ? BackupFileStatus::TooLong : BackupFileStatus::Ok;
+    if (out.data.isEmpty())
+        out.status = BackupFileStatus::Empty;
+    else if (out.data.size() > BackupImage::kMaxBytes)
+        out.status = BackupFileStatus::TooLong;
+    else if (out.data.size() % BackupImage::kPacketSize != 0)
+        out.status = BackupFileStatus::NotWholePackets;
+    else
+        out.status = BackupFileStatus::Ok;
+    if (out.status != BackupFileStatus::Ok && out.status != BackupFileStatus::TooLong)
+        out.data.clear();
     return out;
 }
 

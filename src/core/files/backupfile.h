@@ -17,23 +17,28 @@ struct BackupImage
     std::array<std::array<std::uint8_t, kPacketSize + 1>, kSlots> slot{};
 
     QByteArray packets(int count) const; // the data of packets 1..count, end to end
-    // Fills packets 1.. from the data, a short last packet padded with zeros; returns how many.
+    // Fills packets 1.. from the data, which holds whole packets; returns how many.
     int load(const QByteArray &data);
 };
 
-// A backup file is the packets' data end to end, nothing else.
+// A backup file is the packets' data end to end, nothing else. A stand only ever sends whole
+// packets, so any other length is a file cut off, or no backup.
 enum class BackupFileStatus {
     Ok,
-    NoName,     // the dialog was cancelled
-    Missing,    // no such file, or not a file
-    Unreadable, // cannot be read, or empty
-    TooLong,    // more than the stand's 128 packets; `data` holds the first of them
+    NoName,          // the dialog was cancelled
+    Missing,         // no such file
+    Folder,          // a folder, not a file
+    Unreadable,      // cannot be read
+    Empty,           // holds no byte
+    TooLong,         // more than the stand's 128 packets; `data` holds the first of them
+    NotWholePackets, // its length is no whole number of packets; nothing is taken from it
 };
 
 struct BackupFileContents
 {
     BackupFileStatus status = BackupFileStatus::NoName;
     QByteArray data; // Ok and TooLong: at most kMaxBytes + 1 bytes
+    qint64 size = 0; // the file's length
 };
 
 BackupFileContents readBackupFile(const QString &fileName);

@@ -53,7 +53,8 @@ Text backupStopText(BackupEvent::Check check)
 
 Text backupFileText(BackupFileStatus status)
 {
-    return status == BackupFileStatus::Missing ? Text::BackupFileMissing : Text::BackupNoFile;
+    return status == BackupFileStatus::Missing || status == BackupFileStatus::Folder ? Text::BackupFileMissing
+                                                                                    : Text::BackupNoFile;
 }
 
 QString writeAckMessage(const Catalogue &catalogue, const WriteAck &ack)
