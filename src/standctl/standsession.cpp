@@ -57,7 +57,7 @@ void StandSession::send()
         sent(codeSlots_.ReadCodeSlot(command_.slot));
         break;
     case Job::CodeDelete:
-        sent(codeSlots_.DeleteCodeSlot(command_.slot));
+        sent(codeSlots_.DeleteCodeSlot(command_.slot, QString::number(command_.slot)));
         break;
     case Job::PowerRead:
         sent(power_.ReadPowerSettings(PowerWait::ArmTimeout));
@@ -76,7 +76,7 @@ void StandSession::send()
         backup_.attach([this](const BackupEvent &e) { onBackupEvent(e); });
         const BackupTransfer::Opened opened = backup_.open(command_.file);
         if (opened.status != BackupFileStatus::Ok) {
-            finish(ExitFile, cat_(Text::CtlFileRefused).arg(command_.file, cat_(backupFileText(opened.status))));
+            finish(ExitFile, backupFileProblem(cat_, command_.file, opened.status, opened.bytes));
             break;
         }
         if (backup_.startUpload() != BackupTransfer::Start::Started)

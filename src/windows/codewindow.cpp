@@ -46,6 +46,7 @@ CodeWindow::CodeWindow(const CodeWindowConfig &config, const Catalogue &messages
                          messages.language() == Language::Chinese ? config_.clientChinese : config_.clientEnglish,
                          config_.fixedAndCentred);
     build();
+    nameFramesByCaption(this);
     load();
 }
 
@@ -244,8 +245,11 @@ void CodeWindow::load()
         combo1_->addItem(captions_.baudListText(i));
     combo1_->setCurrentIndex(0);
     text1_->setEnabled(false);
-    for (KeyZone *zone : label14_)
+    // Each key of the picture is announced by its function, as the name file calls it.
+    for (KeyZone *zone : label14_) {
         zone->makeTransparent();
+        zone->setAccessibleName(ReadFunctionName(programFile(config_.nameFile), zone->index()).value_or(QString()));
+    }
 
     fillList(combo3_, ListBrands(programFile(config_.libraryFolder)));
     // An empty library still shows the chosen function; the code box stays empty.
@@ -350,6 +354,14 @@ void CodeWindow::message(Text text)
     feedback_.ShowMessage(messages_(text));
 }
 
+// Nothing left for the stand: the status line says why, and the code box keeps what was typed.
+bool CodeWindow::sent(SendOutcome outcome)
+{
+    if (outcome == SendOutcome::NoPort)
+        feedback_.ShowStatus(messages_(Text::NotConnectedStatus));
+    return outcome == SendOutcome::Sent;
+}
+
 void CodeWindow::writeCode()
 {
     const WriteResult r = codeSlots_.WriteCodeSlot(slotNumber(), static_cast<std::uint8_t>(baudIndex_),
@@ -359,18 +371,20 @@ void CodeWindow::writeCode()
     text1_->setText(r.boxText);
     if (r.refusal)
         message(*r.refusal);
+    sent(r.outcome);
 }
 
+// The box is emptied for the answer only once the request is on its way.
 void CodeWindow::readCode()
 {
-    text1_->clear();
-    codeSlots_.ReadCodeSlot(slotNumber());
+    if (sent(codeSlots_.ReadCodeSlot(slotNumber())))
+        text1_->clear();
 }
 
 void CodeWindow::deleteCode()
 {
-    text1_->clear();
-    codeSlots_.DeleteCodeSlot(slotNumber());
+    if (sent(codeSlots_.DeleteCodeSlot(slotNumber(), label15_->text())))
+        text1_->clear();
 }
 
 void CodeWindow::showCodeReply(const CodeReply &reply)
@@ -384,11 +398,22 @@ void CodeWindow::writePower()
 {
     const PowerControls controls{check1_->isChecked(), option7_->isChecked(), combo5_->currentIndex(),
                                  combo6_->currentIndex(), combo7_->currentIndex()};
+    // The send delay and count boxes are checked only where the user can reach them: a box out
+    // of sight, or one the stand's own record filled, never stops a write.
+    if (!reachable(text7_) || !reachable(text8_)) {
+        power_.WritePowerSettings(controls, config_.powerWait);
+        return;
+    }
     const auto r = power_.WritePowerSettings(text7_->text(), text8_->text(), controls, config_.powerWait);
     text7_->setText(r.check.delayText);
     text8_->setText(r.check.countText);
     if (r.check.refusal)
         message(*r.check.refusal);
+}
+
+bool CodeWindow::reachable(const QWidget *w) const
+{
+    return w->isVisibleTo(this) && rect().contains(QRect(w->mapTo(this, QPoint(0, 0)), w->size()));
 }
 
 void CodeWindow::readPower()
@@ -434,13 +459,14 @@ void CodeWindow::fillPowerSettings(const PowerValues &v)
     text2_->setText(QString::number(v.minutes));
 
     const PowerFill fill = powerFillOf(v, combo5_->count(), combo6_->count(), combo7_->count());
-    const std::pair<QComboBox *, std::optional<int>> lists[] = {
-        {combo5_, fill.delayPosition}, {combo6_, fill.countPosition}, {combo7_, fill.minutesPosition}};
-    for (const auto &[combo, position] : lists) {
-        if (!position)
-            return; // a value that fits no entry ends the filling
-        combo->setCurrentIndex(*position);
-    }
+    for (const auto &[combo, position] : {std::pair{combo5_, fill.delayPosition}, std::pair{combo6_, fill.countPosition}})
+        if (position)
+            combo->setCurrentIndex(*position);
+    // The power-off list is in sight: it never shows a delay that is not the stand's.
+    const int minutes = fill.minutesPosition.value_or(-1);
+    combo7_->setCurrentIndex(minutes);
+    if (minutes < 0)
+        feedback_.ShowMessage(messages_(Text::PowerOffNotInList).arg(v.minutes));
 }
 
 } // namespace stand

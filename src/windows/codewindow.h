@@ -74,6 +74,9 @@ private:
     QString modelFile() const;
     QString programFile(const QString &name) const;
     void message(Text text);
+    bool sent(SendOutcome outcome);
+    // The control lies within the window's client area, where the user can see and reach it.
+    bool reachable(const QWidget *w) const;
 
     const CodeWindowConfig &config_;
     const Catalogue &messages_;

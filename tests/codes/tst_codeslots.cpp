@@ -220,7 +220,7 @@ private slots:
         QVERIFY(rig.port.written.isEmpty());
         // read and delete do not wait for the pacing
         QCOMPARE(rig.codeSlots.ReadCodeSlot(0), SendOutcome::Sent);
-        QCOMPARE(rig.codeSlots.DeleteCodeSlot(0), SendOutcome::Sent);
+        QCOMPARE(rig.codeSlots.DeleteCodeSlot(0, {}), SendOutcome::Sent);
         QCOMPARE(rig.port.written, (QList<QByteArray>{bytes("a700017a"), bytes("a700007a")}));
     }
 
@@ -379,7 +379,7 @@ private slots:
         QCOMPARE(r.accepted, accepted);
     }
 
-    // List positions a stored record selects; the filling stops at the first that fits no list.
+    // List positions a stored record selects; a value that fits no list leaves the others.
     void powerFill_data()
     {
         QTest::addColumn<int>("delay");
@@ -387,13 +387,13 @@ private slots:
         QTest::addColumn<int>("minutes");
         QTest::addColumn<QList<int>>("positions"); // -2: not applied
         QTest::newRow("20 s, 2, 5 min") << 20 << 2 << 5 << QList<int>{2, 1, 4};
-        QTest::newRow("delay 0 stops at once") << 0 << 2 << 5 << QList<int>{-2, -2, -2};
+        QTest::newRow("delay 0 fits no entry, the others do") << 0 << 2 << 5 << QList<int>{-2, 1, 4};
         QTest::newRow("delay 5: no entry") << 5 << 2 << 5 << QList<int>{-1, 1, 4};
         QTest::newRow("12 rounds down to 0") << 12 << 1 << 1 << QList<int>{0, 0, 0};
         QTest::newRow("13 rounds up to 1") << 13 << 1 << 1 << QList<int>{1, 0, 0};
         QTest::newRow("62 rounds to 10") << 62 << 1 << 1 << QList<int>{10, 0, 0};
-        QTest::newRow("63 is past the list") << 63 << 1 << 1 << QList<int>{-2, -2, -2};
-        QTest::newRow("count 11 stops there") << 10 << 11 << 1 << QList<int>{0, -2, -2};
+        QTest::newRow("63 is past the list") << 63 << 1 << 1 << QList<int>{-2, 0, 0};
+        QTest::newRow("count 11 fits no entry") << 10 << 11 << 1 << QList<int>{0, -2, 0};
         QTest::newRow("count 0: no entry") << 10 << 0 << 3 << QList<int>{0, -1, 2};
         QTest::newRow("minutes 11") << 10 << 1 << 11 << QList<int>{0, 0, -2};
     }

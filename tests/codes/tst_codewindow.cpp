@@ -356,6 +356,58 @@ private slots:
         QVERIFY(!rig.window->link().state().replyPending);
     }
 
+    // With no port open nothing reaches the stand and nothing typed is lost: the status line says
+    // why.
+    void requestsWithNoPortKeepTheTypedCode_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("write") << "Command1";
+        QTest::newRow("delete") << "Command2";
+        QTest::newRow("read") << "Command3";
+    }
+    void requestsWithNoPortKeepTheTypedCode()
+    {
+        QFETCH(QString, button);
+        CodeRig rig(quessa());
+        rig.port.close();
+        rig.with(kProjector, [&](CodeWindow *w) {
+            click(w, "Option1");
+            ctl<QLineEdit>(w, "Text1")->setText(QStringLiteral("01 02"));
+            click(w, qPrintable(button));
+            QCOMPARE(text1(w), QStringLiteral("01 02"));
+            QCOMPARE(rig.window->statusText(), QStringLiteral("System Is Disconnected"));
+            QVERIFY(rig.desktop.messages.isEmpty());
+        });
+        QVERIFY(rig.port.written.isEmpty());
+    }
+
+    // A stand may acknowledge a delete: the acknowledgement names the deleted function, not the
+    // last one written.
+    void deleteAnswerNamesTheDeletedFunction_data()
+    {
+        QTest::addColumn<bool>("writeFirst");
+        QTest::newRow("no write before") << false;
+        QTest::newRow("after a write of another function") << true;
+    }
+    void deleteAnswerNamesTheDeletedFunction()
+    {
+        QFETCH(bool, writeFirst);
+        CodeRig rig(quessa());
+        rig.with(kProjector, [&](CodeWindow *w) {
+            click(w, "Option1");
+            if (writeFirst) {
+                clickZone(w, 0);
+                ctl<QLineEdit>(w, "Text1")->setText(QStringLiteral("01"));
+                click(w, "Command1");
+                rig.receive(bytes("8a0000a8"));
+            }
+            clickZone(w, 1);
+            click(w, "Command2");
+        });
+        rig.receive(bytes("8a0100a8"));
+        QCOMPARE(rig.desktop.messageTexts().last(), QStringLiteral("Writing projector code Power Off succeed"));
+    }
+
     void powerSettingsWrite()
     {
         CodeRig rig;
@@ -370,16 +422,65 @@ private slots:
             ctl<QComboBox>(w, "Combo5")->setCurrentIndex(2);
             ctl<QComboBox>(w, "Combo6")->setCurrentIndex(2);
             ctl<QComboBox>(w, "Combo7")->setCurrentIndex(4);
-            ctl<QLineEdit>(w, "Text7")->setText(QStringLiteral("2.7"));
             click(w, "Command6");
-            QCOMPARE(ctl<QLineEdit>(w, "Text7")->text(), QStringLiteral("2"));
             QCOMPARE(rig.port.written.last(), bytes("a901021403059a"));
 
+            // The send delay and count boxes lie out of sight: whatever they hold, the frame
+            // comes from the lists and goes out.
+            ctl<QLineEdit>(w, "Text7")->setText(QStringLiteral("2.7"));
             ctl<QLineEdit>(w, "Text8")->setText(QStringLiteral("11"));
-            const auto sent = rig.port.written.size();
+            const auto messages = rig.desktop.messages.size();
             click(w, "Command6");
-            QCOMPARE(rig.desktop.messageTexts().last(), QString::fromUtf8("次数太多"));
-            QCOMPARE(rig.port.written.size(), sent);
+            QCOMPARE(rig.port.written.size(), 3);
+            QCOMPARE(rig.port.written.last(), bytes("a901021403059a"));
+            QCOMPARE(rig.desktop.messages.size(), messages);
+            QCOMPARE(ctl<QLineEdit>(w, "Text7")->text(), QStringLiteral("2.7"));
+        });
+    }
+
+    // What the stand returns never makes the next write fail, in either window: a record with
+    // send count 0 (what an untouched window writes) fills the boxes, and the write still goes.
+    void powerRecordFromTheStandNeverStopsAWrite_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("projector") << kProjector;
+        QTest::newRow("visualizer") << kVisualizer;
+    }
+    void powerRecordFromTheStandNeverStopsAWrite()
+    {
+        QFETCH(QString, entry);
+        CodeRig rig(quessa());
+        rig.with(entry, [&](CodeWindow *w) {
+            click(w, "Command6");
+            rig.ticks(60);
+            rig.port.written.clear();
+            click(w, "Command5");
+            rig.ticks(60);
+            rig.receive(bytes("9a0000000002a9"));
+            QCOMPARE(ctl<QLineEdit>(w, "Text8")->text(), QStringLiteral("0"));
+            rig.ticks(60);
+            click(w, "Command6");
+            QCOMPARE(rig.port.written.size(), 2);
+            QVERIFY(rig.port.written.last().startsWith(bytes("a901"))); // a write, count from the list
+            QVERIFY(!rig.desktop.messageTexts().contains(QStringLiteral("Error, data is less than 1")));
+        });
+    }
+
+    // The power-off list is in sight: a delay it does not offer is said, not left to an old entry.
+    void powerOffDelayNotInTheList()
+    {
+        CodeRig rig(quessa());
+        rig.with(kProjector, [&](CodeWindow *w) {
+            auto *minutes = ctl<QComboBox>(w, "Combo7");
+            QCOMPARE(minutes->currentText(), QStringLiteral("2"));
+            click(w, "Command5");
+            rig.receive(bytes("9a0000000b0ba9")); // delay 11 s and 11 minutes: neither list has them
+            QCOMPARE(minutes->currentIndex(), -1);
+            QCOMPARE(minutes->currentText(), QString());
+            QCOMPARE(rig.desktop.messageTexts(),
+                     QStringList{"The stand's power-off delay is 11 minutes, which the list does not offer."});
+            rig.receive(bytes("9a0000000b04a9")); // the delay still fits no entry; 4 minutes does
+            QCOMPARE(minutes->currentText(), QStringLiteral("4"));
         });
     }
 
@@ -411,9 +512,9 @@ private slots:
             << bytes("9a0003140205a9") << false << true << QStringList{"20", "2", "5"} << QStringList{"20", "2", "5"};
         QTest::newRow("mode 1: RS-232")
             << bytes("9a00011e0103a9") << false << false << QStringList{"30", "1", "3"} << QStringList{"30", "1", "3"};
-        QTest::newRow("delay 0 stops the filling")
+        QTest::newRow("delay 0 leaves only its own list")
             << bytes("9a0000000406a9") << true << false << QStringList{"0", "4", "6"}
-            << QStringList{"Combo5", "Combo6", "2"};
+            << QStringList{"Combo5", "4", "6"};
         QTest::newRow("last byte not A9") << bytes("9a0003140205a8") << false << false
                                           << QStringList{"10", "1", "Text2"} << QStringList{"Combo5", "Combo6", "2"};
     }

@@ -172,9 +172,12 @@ SendOutcome CodeSlots::ReadCodeSlot(std::uint8_t slot)
     return request(slotRequestFrame(slot, SlotOperation::Read));
 }
 
-SendOutcome CodeSlots::DeleteCodeSlot(std::uint8_t slot)
+SendOutcome CodeSlots::DeleteCodeSlot(std::uint8_t slot, const QString &caption)
 {
-    return request(slotRequestFrame(slot, SlotOperation::Delete));
+    const SendOutcome sent = request(slotRequestFrame(slot, SlotOperation::Delete));
+    if (sent == SendOutcome::Sent)
+        writeCaption_ = caption;
+    return sent;
 }
 
 WriteAck CodeSlots::OnWriteAck(Reply r) const

@@ -74,7 +74,8 @@ public:
     WriteResult WriteCodeSlot(std::uint8_t slot, std::uint8_t baudIndex, const QString &text, CodeForm form,
                               const QString &caption);
     SendOutcome ReadCodeSlot(std::uint8_t slot);
-    SendOutcome DeleteCodeSlot(std::uint8_t slot);
+    // A stand may answer a delete with an acknowledgement: it names the deleted slot's caption.
+    SendOutcome DeleteCodeSlot(std::uint8_t slot, const QString &caption);
 
     CodeReply OnCodeReply(Reply r) const { return decodeCodeReply(r); }
     WriteAck OnWriteAck(Reply r) const;

@@ -85,15 +85,12 @@ PowerFill powerFillOf(const PowerValues &v, int delayItems, int countItems, int 
     auto fits = [](int position, int items) { return position >= -1 && position < items; };
     // delay / 5 - 2 to the nearest integer, halves to the even one.
     const int delay = int(std::nearbyint(v.delay / 5.0 - 2.0));
-    if (!fits(delay, delayItems))
-        return out;
-    out.delayPosition = delay;
-    if (!fits(v.count - 1, countItems))
-        return out;
-    out.countPosition = v.count - 1;
-    if (!fits(v.minutes - 1, minutesItems))
-        return out;
-    out.minutesPosition = v.minutes - 1;
+    if (fits(delay, delayItems))
+        out.delayPosition = delay;
+    if (fits(v.count - 1, countItems))
+        out.countPosition = v.count - 1;
+    if (fits(v.minutes - 1, minutesItems))
+        out.minutesPosition = v.minutes - 1;
     return out;
 }
 
@@ -117,8 +114,13 @@ PowerSettings::WriteResult PowerSettings::WritePowerSettings(const QString &dela
     WriteResult out{SendOutcome::Refused, checkPowerTexts(delayText, countText)};
     if (out.check.refusal)
         return out;
-    out.outcome = request(powerWriteFrame(powerValuesOf(controls)), wait);
+    out.outcome = WritePowerSettings(controls, wait);
     return out;
+}
+
+SendOutcome PowerSettings::WritePowerSettings(const PowerControls &controls, PowerWait wait)
+{
+    return request(powerWriteFrame(powerValuesOf(controls)), wait);
 }
 
 SendOutcome PowerSettings::ReadPowerSettings(PowerWait wait)

@@ -50,8 +50,8 @@ struct PowerReply
 };
 PowerReply decodePowerReply(Reply r);
 
-// List positions that a stored record selects, -1 for none. Filling stops at the first one
-// that does not fit its list: positions past it are nullopt.
+// List positions that a stored record selects, -1 for none; nullopt for a value that fits no
+// entry of its list. Each list on its own: one value that does not fit leaves the others.
 struct PowerFill
 {
     std::optional<int> delayPosition, countPosition, minutesPosition;
@@ -76,6 +76,8 @@ public:
     };
     WriteResult WritePowerSettings(const QString &delayText, const QString &countText,
                                    const PowerControls &controls, PowerWait wait);
+    // The same with no boxes to check: the frame takes its values from the lists alone.
+    SendOutcome WritePowerSettings(const PowerControls &controls, PowerWait wait);
     SendOutcome ReadPowerSettings(PowerWait wait);
     SendOutcome StartIrLearning();
 
