@@ -32,10 +32,13 @@ void ServiceDesk::onSerialReply(Reply r)
         return;
     switch (reply.kind) {
     case SerialReply::Kind::WriteAnswer:
-        if (!reply.wellEnded)
+        if (!reply.wellEnded) {
             feedback_.ShowStatus(catalogue_(Text::ServiceCommFailed));
-        else
-            feedback_.ShowMessage(catalogue_(reply.accepted ? Text::ServiceWritten : Text::ServiceWriteFailed));
+            break;
+        }
+        if (reply.accepted)
+            window_->serialWriteConfirmed();
+        feedback_.ShowMessage(catalogue_(reply.accepted ? Text::ServiceWritten : Text::ServiceWriteFailed));
         break;
     case SerialReply::Kind::Number:
         window_->showSerialReply(reply);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <limits>
+#include <utility>
 
 namespace stand {
 
@@ -77,6 +78,7 @@ ServiceWindow::ServiceWindow(const Catalogue &catalogue, ServiceRequests &reques
     connect(setLevel, &QPushButton::clicked, this, &ServiceWindow::setLevel);
     connect(ic, &QPushButton::clicked, this, &ServiceWindow::icCard);
 
+    nameFramesByCaption(this);
     load();
     text1_->setFocus();
     FormOn = true;
@@ -130,8 +132,16 @@ void ServiceWindow::writeSerial()
         dataError();
         return;
     }
-    // The next number is proposed at once, whatever the stand answers.
-    const qint64 next = qint64(*number) + 1;
+    // The next number is proposed once the stand has taken this one: a stand that did not keeps
+    // its number free for the next try.
+    written_ = *number;
+}
+
+void ServiceWindow::serialWriteConfirmed()
+{
+    if (!written_)
+        return;
+    const qint64 next = qint64(*std::exchange(written_, std::nullopt)) + 1;
     if (next > std::numeric_limits<std::int32_t>::max()) {
         dataError();
         return;
@@ -153,7 +163,7 @@ void ServiceWindow::step(int by)
         dataError();
         return;
     }
-    text1_->setText(QString::number(*v + by, 'g', QLocale::FloatingPointShortest));
+    text1_->setText(plainDecimal(*v + by));
 }
 
 void ServiceWindow::readLevel()

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -31,6 +32,8 @@ public:
     // Replies for this window.
     void showSerialReply(const SerialReply &reply);
     void showLevel(int levelIndex);
+    // The stand took the number last written: the next one is proposed.
+    void serialWriteConfirmed();
 
     void done(int result) override;
 
@@ -50,6 +53,7 @@ private:
     SettingsStore &settings_;
     LinkFeedback &feedback_;
     std::int32_t oldrec_ = 0;
+    std::optional<std::int32_t> written_; // sent, not yet confirmed
     bool unloaded_ = false;
     QLineEdit *text1_ = nullptr;
     QComboBox *combo1_ = nullptr;

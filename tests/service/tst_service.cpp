@@ -44,7 +44,7 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("frame"); // empty: nothing sent
-        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("next");     // once the stand confirms
         QTest::newRow("5") << "5" << bytes("a601000005056a") << "6";
         QTest::newRow("2 to the 24th") << "16777216" << bytes("a601000000006a") << "16777217";
         QTest::newRow("-1") << "-1" << bytes("a601fffffffd6a") << "0";
@@ -57,19 +57,58 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, frame);
-        QFETCH(QString, after);
+        QFETCH(QString, next);
         StartedRig rig(lunderel());
         withServiceWindow(rig, [&](ServiceWindow *w) {
             box(w)->setText(text);
             click(w, "Command1");
             QCOMPARE(rig.port.written, frame.isEmpty() ? QList<QByteArray>() : QList<QByteArray>{frame});
-            QCOMPARE(box(w)->text(), after);
+            QCOMPARE(box(w)->text(), text); // nothing proposed before the stand has answered
             QCOMPARE(rig.desktop.messageTexts(),
                      frame.isEmpty() ? QStringList{QString::fromUtf8("数据错误")} : QStringList());
-            if (!frame.isEmpty()) {
-                QCOMPARE(rig.window->link().state().txPacingTicks, 100);
-                QVERIFY(rig.window->link().state().replyPending);
+            if (frame.isEmpty())
+                return;
+            QCOMPARE(rig.window->link().state().txPacingTicks, 100);
+            QVERIFY(rig.window->link().state().replyPending);
+            rig.port.deliver(bytes("6a00a6"));
+            rig.ticks(2);
+            QCOMPARE(box(w)->text(), next);
+            QCOMPARE(w->rememberedNumber(), next.toInt());
+        });
+    }
+
+    // A number the stand did not take stays in the box for the next try, and is not remembered.
+    void nextNumberOnlyOnceTheStandConfirms_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("remembered");
+        QTest::newRow("taken") << bytes("6a00a6") << "8" << QStringList{"写入成功"} << 8;
+        QTest::newRow("refused") << bytes("6a01a6") << "7" << QStringList{"写入失败"} << 0;
+        QTest::newRow("malformed") << bytes("6a00a5") << "7" << QStringList{} << 0;
+        QTest::newRow("no answer") << QByteArray() << "7" << QStringList{"系统未连接，请检查连接线并确认设备处于正常开机状态"} << 0;
+    }
+    void nextNumberOnlyOnceTheStandConfirms()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, box);
+        QFETCH(QStringList, messages);
+        QFETCH(int, remembered);
+        StartedRig rig(lunderel());
+        withServiceWindow(rig, [&](ServiceWindow *w) {
+            ::box(w)->setText(QStringLiteral("7"));
+            click(w, "Command1");
+            if (!answer.isEmpty())
+                rig.port.deliver(answer);
+            rig.ticks(2);
+            if (answer.isEmpty()) { // the next quiet decode reports the silence
+                rig.port.deliver(bytes("01"));
+                rig.ticks(2);
             }
+            QCOMPARE(::box(w)->text(), box);
+            QCOMPARE(rig.desktop.messageTexts(), messages);
+            QCOMPARE(w->rememberedNumber(), remembered);
         });
     }
 
@@ -79,6 +118,7 @@ private slots:
         withServiceWindow(rig, [&](ServiceWindow *w) {
             box(w)->setText(QStringLiteral("7"));
             click(w, "Command1");
+            rig.port.deliver(bytes("6a00a6")); // taken: 8 is proposed
             rig.ticks(99);
             click(w, "Command1"); // within 100 ticks
             click(w, "Command6");
@@ -175,6 +215,31 @@ private slots:
         QVERIFY(rig.desktop.messages.isEmpty());
     }
 
+    // The box always holds a plain decimal number, however large or however it was typed.
+    void plusAndMinusStayPlainDecimals_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("999999 plus") << "999999" << "Command4" << "1000000";
+        QTest::newRow("16777215 plus") << "16777215" << "Command4" << "16777216";
+        QTest::newRow("typed in exponent form") << "1e3" << "Command4" << "1001";
+        QTest::newRow("-1000000 minus") << "-1000000" << "Command5" << "-1000001";
+        QTest::newRow("a fraction") << "2.5" << "Command5" << "1.5";
+    }
+    void plusAndMinusStayPlainDecimals()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, button);
+        QFETCH(QString, shown);
+        StartedRig rig(lunderel());
+        withServiceWindow(rig, [&](ServiceWindow *w) {
+            box(w)->setText(typed);
+            click(w, qPrintable(button));
+            QCOMPARE(box(w)->text(), shown);
+        });
+    }
+
     void plusAndMinus()
     {
         StartedRig rig(lunderel());
@@ -202,6 +267,8 @@ private slots:
             QCOMPARE(box(w)->text(), QStringLiteral("0"));
             box(w)->setText(QStringLiteral("5"));
             click(w, "Command1");
+            rig.port.deliver(bytes("6a00a6"));
+            rig.ticks(2);
         });
         rig.console.reset(); // the program ends
         rig.console = std::make_unique<Console>(quessa(), rig.settings, rig.port, rig.desktop, rig.folder.path());
@@ -221,26 +288,33 @@ private slots:
     }
 
     // A real modal loop: the focus is in the number box, so Enter and Space there send nothing;
-    // the IC-card button lies out of sight and out of keyboard reach.
+    // the IC-card button lies out of sight and out of keyboard reach. Space, Return and Tab on
+    // every stop of the focus chain, until it comes round to a stop already visited.
     void strayKeysDoNotInitialiseTheCard()
     {
         ModalRig rig(lunderel());
         MainWindow &window = *rig.window;
         QString focused;
+        QList<QWidget *> stops;
+        bool cameRound = false;
         QTimer::singleShot(0, &window, [&] {
             auto *w = window.findChild<ServiceWindow *>(QStringLiteral("Form7"));
             QVERIFY(w);
             QTRY_VERIFY(w->isActiveWindow());
             focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-            for (int i = 0; i < 8; ++i) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            for (QWidget *f = QApplication::focusWidget(); f && !stops.contains(f) && stops.size() < 100;
+                 f = QApplication::focusWidget()) {
+                stops << f;
+                QTest::keyClick(f, Qt::Key_Space);
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             }
+            cameRound = stops.contains(QApplication::focusWidget());
             QTest::keyClick(w, Qt::Key_Escape);
         });
         emit window.serviceWindowRequested();
         QCOMPARE(focused, QStringLiteral("Text1"));
+        QVERIFY2(cameRound, "the walk ended before the focus chain came round");
         for (const QByteArray &f : rig.port.written)
             QVERIFY2(f != bytes("a5054c5a"), "the IC card was initialised by a stray key");
     }

@@ -1,5 +1,6 @@
 #include "core/files/numbertext.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
@@ -27,6 +28,11 @@ std::optional<std::int32_t> wholeNumber(const QString &text)
     if (r < double(std::numeric_limits<std::int32_t>::min()) || r > double(std::numeric_limits<std::int32_t>::max()))
         return std::nullopt;
     return static_cast<std::int32_t>(r);
+}
+
+QString plainDecimal(double value)
+{
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 std::optional<int> integerValue(const QString &text)

@@ -14,6 +14,9 @@ std::optional<double> decimalValue(const QString &text);
 // 32-bit range.
 std::optional<std::int32_t> wholeNumber(const QString &text);
 
+// A number as a plain decimal text, never in exponent form: 1000000, 2.5, -0.25.
+QString plainDecimal(double value);
+
 // A whole number written as one: optional sign and decimal digits, blanks around it allowed.
 // Unlike wholeNumber, "1.6" and "1e1" are no numbers here: a slot or a delay given on a
 // command line is taken exactly as written or not at all.
