@@ -1,5 +1,7 @@
 #include "app/console.h"
 
+#include "core/files/legacytext.h"
+#include "core/text/edition.h"
 #include "platform/serialport.h"
 #include "windows/backupdesk.h"
 #include "windows/codedesk.h"
@@ -11,6 +13,8 @@ namespace stand {
 Console::Console(const Edition &edition, SettingsStore &settings, SerialPort &port, Desktop &desktop,
                  const QString &programFolder)
 {
+    // Data files from a Windows installation of this edition are in its code page.
+    setWindowsCodePage(edition.language == Language::Chinese ? CodePage::Gbk : CodePage::Windows1252);
     link_.setLine(&port);
     QObject::connect(&port, &SerialPort::received, &port, [this](const QByteArray &bytes) { link_.onReceived(bytes); });
     window_ = std::make_unique<MainWindow>(edition, settings, port, desktop, link_, programFolder);

@@ -1,4 +1,5 @@
 #include "core/files/inireader.h"
+#include "core/files/legacytext.h"
 #include "fakes.h"
 
 #include <QtTest>
@@ -43,6 +44,18 @@ private slots:
         ProgramFolder folder;
         folder.write(QStringLiteral("model.ini"), ini);
         QCOMPARE(ReadIniString(section, key, folder.path() + QStringLiteral("/model.ini")), value);
+    }
+
+    // A library file written on Windows in a Chinese installation: GBK.
+    void gbkValuesInAChineseEdition()
+    {
+        ProgramFolder folder;
+        folder.write(QStringLiteral("model.ini"), "[Option]\r\nName=" + QByteArray::fromHex("b0aec6d5c9fa") + "\r\n");
+        setWindowsCodePage(CodePage::Gbk);
+        const QString name = ReadIniString(QStringLiteral("Option"), QStringLiteral("Name"),
+                                           folder.path() + QStringLiteral("/model.ini"));
+        setWindowsCodePage(CodePage::Windows1252);
+        QCOMPARE(name, QString::fromUtf8("爱普生"));
     }
 
     void missingFileGivesEmpty()

@@ -1,14 +1,16 @@
 #include "core/files/inireader.h"
 
+#include "core/files/legacytext.h"
+
 #include <QFile>
 
 namespace stand {
 
 namespace {
 
-QByteArray trimBlanks(QByteArray s)
+QString trimBlanks(const QString &s)
 {
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
     qsizetype b = 0, e = s.size();
     while (b < e && blank(s[b]))
         ++b;
@@ -17,9 +19,9 @@ QByteArray trimBlanks(QByteArray s)
     return s.mid(b, e - b);
 }
 
-bool sameName(const QByteArray &a, const QString &b)
+bool sameName(const QString &a, const QString &b)
 {
-    return QString::fromLocal8Bit(a).compare(b, Qt::CaseInsensitive) == 0;
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -31,18 +33,18 @@ QString ReadIniString(const QString &section, const QString &key, const QString 
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray data = f.readAll();
+    const QString text = decodeFileText(f.readAll());
 
     bool inSection = false;
-    for (QByteArray line : data.split('\n')) {
-        if (line.endsWith('\r'))
+    for (QString line : text.split(u'\n')) {
+        if (line.endsWith(u'\r'))
             line.chop(1);
         line = trimBlanks(line);
-        if (line.isEmpty() || line.startsWith(';'))
+        if (line.isEmpty() || line.startsWith(u';'))
             continue;
-        if (line.startsWith('[')) {
-            const qsizetype close = line.indexOf(']');
-            const QByteArray name = trimBlanks(line.mid(1, close < 0 ? -1 : close - 1));
+        if (line.startsWith(u'[')) {
+            const qsizetype close = line.indexOf(u']');
+            const QString name = trimBlanks(line.mid(1, close < 0 ? -1 : close - 1));
             // The first section of that name is the one read.
             if (inSection)
                 return {};
@@ -51,12 +53,12 @@ QString ReadIniString(const QString &section, const QString &key, const QString 
         }
         if (!inSection)
             continue;
-        const qsizetype eq = line.indexOf('=');
+        const qsizetype eq = line.indexOf(u'=');
         if (eq < 0)
             continue;
         if (!sameName(trimBlanks(line.left(eq)), key))
             continue;
-        return QString::fromLocal8Bit(trimBlanks(line.mid(eq + 1))).left(kIniValueMax);
+        return trimBlanks(line.mid(eq + 1)).left(kIniValueMax);
     }
     return {};
 }

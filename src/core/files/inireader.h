@@ -8,7 +8,7 @@ namespace stand {
 // key compared without regard to case, the value is what follows '=' without surrounding
 // blanks, lines starting with ';' are comments, and "" stands for a missing file, section or
 // key. QSettings is no use here: it gives commas, backslashes and '%' a meaning of their own.
-// Bytes are decoded with the system's 8-bit encoding.
+// The file is text as decodeFileText() takes it: UTF-8, or the run's Windows code page.
 QString ReadIniString(const QString &section, const QString &key, const QString &file);
 
 // What the reader hands back at most, as with a receive area of 10000 characters.

@@ -1,13 +1,17 @@
 #include "core/files/itemreader.h"
 
+#include "core/files/legacytext.h"
+
 #include <QFile>
 
 namespace stand {
 
 namespace {
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
 }
+
+ItemReader::ItemReader(const QByteArray &data) : data_(decodeFileText(data)) {}
 
 std::optional<ItemReader> ItemReader::fromFile(const QString &path)
 {
@@ -29,13 +33,13 @@ void ItemReader::skipSeparator()
     skipBlanks();
     if (pos_ >= data_.size())
         return;
-    if (data_[pos_] == ',') {
+    if (data_[pos_] == u',') {
         ++pos_;
-    } else if (data_[pos_] == '\r') {
+    } else if (data_[pos_] == u'\r') {
         ++pos_;
-        if (pos_ < data_.size() && data_[pos_] == '\n')
+        if (pos_ < data_.size() && data_[pos_] == u'\n')
             ++pos_;
-    } else if (data_[pos_] == '\n') {
+    } else if (data_[pos_] == u'\n') {
         ++pos_;
     }
 }
@@ -46,25 +50,25 @@ std::optional<QString> ItemReader::next()
     if (pos_ >= data_.size())
         return std::nullopt;
 
-    QByteArray item;
-    if (data_[pos_] == '"') {
-        const qsizetype close = data_.indexOf('"', pos_ + 1);
+    QString item;
+    if (data_[pos_] == u'"') {
+        const qsizetype close = data_.indexOf(u'"', pos_ + 1);
         const qsizetype end = close < 0 ? data_.size() : close;
         item = data_.mid(pos_ + 1, end - pos_ - 1);
         pos_ = close < 0 ? end : close + 1;
         // Whatever stands between the closing quote and the separator is not part of the item.
-        while (pos_ < data_.size() && data_[pos_] != ',' && !isLineEnd(data_[pos_]))
+        while (pos_ < data_.size() && data_[pos_] != u',' && !isLineEnd(data_[pos_]))
             ++pos_;
     } else {
         const qsizetype start = pos_;
-        while (pos_ < data_.size() && data_[pos_] != ',' && !isLineEnd(data_[pos_]))
+        while (pos_ < data_.size() && data_[pos_] != u',' && !isLineEnd(data_[pos_]))
             ++pos_;
         item = data_.mid(start, pos_ - start);
         while (!item.isEmpty() && isBlank(item.back()))
             item.chop(1);
     }
     skipSeparator();
-    return QString::fromLocal8Bit(item);
+    return item;
 }
 
 } // namespace stand

@@ -8,11 +8,11 @@ namespace stand {
 
 // Reads a text file item by item: an item ends at a comma or at the end of a line, leading and
 // trailing blanks are dropped, and an item in double quotes keeps its commas and blanks.
-// Bytes are decoded with the system's 8-bit encoding.
+// The bytes are text as decodeFileText() takes them: UTF-8, or the run's Windows code page.
 class ItemReader
 {
 public:
-    explicit ItemReader(QByteArray data) : data_(std::move(data)) {}
+    explicit ItemReader(const QByteArray &data);
 
     // Loads a whole file; nullopt when it cannot be opened.
     static std::optional<ItemReader> fromFile(const QString &path);
@@ -24,7 +24,7 @@ private:
     void skipBlanks();
     void skipSeparator();
 
-    QByteArray data_;
+    QString data_;
     qsizetype pos_ = 0;
 };
 

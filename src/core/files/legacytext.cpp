@@ -1,0 +1,45 @@
+#include "core/files/legacytext.h"
+
+#include <QLoggingCategory>
+#include <QStringDecoder>
+#include <atomic>
+
+Q_LOGGING_CATEGORY(lcText, "stand.files", QtInfoMsg)
+
+namespace stand {
+
+namespace {
+std::atomic<CodePage> g_page{CodePage::Windows1252};
+}
+
+void setWindowsCodePage(CodePage page)
+{
+    g_page = page;
+}
+
+CodePage windowsCodePage()
+{
+    return g_page;
+}
+
+QString decodeFileText(const QByteArray &bytes)
+{
+    QByteArrayView view(bytes);
+    static constexpr char kBom[] = "\xEF\xBB\xBF";
+    if (view.startsWith(QByteArrayView(kBom, 3)))
+        view = view.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8(view);
+    if (!utf8.hasError())
+        return asUtf8;
+    const char *name = g_page == CodePage::Gbk ? "GBK" : "windows-1252";
+    QStringDecoder legacy(name);
+    if (!legacy.isValid()) {
+        // Without the code page (a Qt built with no ICU), Latin-1 keeps the bytes apart.
+        qCWarning(lcText) << "no decoder for" << name << "- the file is read as Latin-1";
+        return QString::fromLatin1(view);
+    }
+    return legacy(view);
+}
+
+} // namespace stand
