@@ -324,6 +324,9 @@ bool MainWindow::startUp()
     const QString keyFile = programFile(QStringLiteral("code.txt"));
     if (!LoadKeyCodes(keyFile, keys_))
         return fail("cannot read the key tables of", keyFile);
+    // Each key of the panel is announced by its name in the key file.
+    for (KeyZone *zone : zones_)
+        zone->setAccessibleName(keys_.keyNames[static_cast<std::size_t>(zone->index())].trimmed());
 
     // The line settings are fixed by the port (9600,n,8,1, binary, every byte reported). The
     // stored port is opened last: choosing it opens it.

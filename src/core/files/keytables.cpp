@@ -20,6 +20,7 @@ bool LoadKeyCodes(const QString &path, KeyTables &tables)
             return false;
         tables.keyCodes[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(*code);
         tables.keyPacing[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(*pacing);
+        tables.keyNames[static_cast<std::size_t>(e)] = item->mid(6, 20);
     }
     return true;
 }

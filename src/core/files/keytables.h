@@ -13,6 +13,7 @@ struct KeyTables
     static constexpr int kEntries = 40;
     std::array<std::uint8_t, 101> keyCodes{};
     std::array<std::uint8_t, 101> keyPacing{};
+    std::array<QString, kEntries> keyNames{}; // as keyName() gives them, at start-up
 };
 
 // Fills the tables from the key-code file. False when the file is missing, has fewer than

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -46,6 +47,12 @@ void dressSecondaryWindow(QDialog *window, const QString &caption, QSize client,
         window->setFixedSize(client);
     else
         window->resize(client);
+}
+
+void nameFramesByCaption(QWidget *window)
+{
+    for (QGroupBox *frame : window->findChildren<QGroupBox *>())
+        frame->setAccessibleName(frame->title());
 }
 
 } // namespace stand

@@ -18,4 +18,8 @@ QComboBox *editableNumberList(int first, int last, int step, QWidget *parent);
 // maximise boxes, or a sizable border with both. An invalid client size leaves the size to a layout.
 void dressSecondaryWindow(QDialog *window, const QString &caption, QSize client, bool fixed);
 
+// Every frame of the window is announced by its own caption. Qt's default names a frame inside
+// another after the outer one.
+void nameFramesByCaption(QWidget *window);
+
 } // namespace stand
