@@ -14,6 +14,6 @@ scripts/fuzz.sh build-fuzz "${STAND_FUZZ_SECONDS:-60}"
 
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DSTAND_SANITIZE=ON
 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs"
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"

@@ -23,7 +23,12 @@ for _ in $(seq 50); do [ -s "$tmp/device" ] && break; sleep 0.1; done
 export XDG_CONFIG_HOME="$tmp/config"
 mkdir -p "$XDG_CONFIG_HOME/Quessa"
 printf '[Ports]\nCOM1=%s\n' "$(head -n1 "$tmp/device")" > "$XDG_CONFIG_HOME/Quessa/Quessa.conf"
-QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="stand.link.debug=true" timeout 5 quessa 2>"$tmp/quessa.log" || true
+# The console runs until the time-out stops it (status 124); any other end is a failure.
+status=0
+QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="stand.link.debug=true" timeout 5 quessa 2>"$tmp/quessa.log" || status=$?
+if [ "$status" -ne 124 ]; then
+  echo "installed quessa ended with status $status:"; cat "$tmp/quessa.log"; exit 1
+fi
 test -f /usr/share/applications/quessa.desktop
 test -f /usr/share/icons/hicolor/48x48/apps/quessa.png
 if grep -q "rx 5A 00 FF A5" "$tmp/quessa.log"; then
@@ -37,5 +42,7 @@ tcpsim=$!
 trap 'kill "$sim" "$tcpsim" 2>/dev/null; rm -rf "$tmp"' EXIT
 for _ in $(seq 50); do [ -s "$tmp/tcp" ] && break; sleep 0.1; done
 standctl probe --port "$(head -n1 "$tmp/tcp")"
+standctl probe --port "$(head -n1 "$tmp/device")"
+# A key exits 0 also when nothing answers; it shows here that the key names are found.
 standctl key Power --port "$(head -n1 "$tmp/device")"
 echo "installed standctl reached the installed stand-sim"

@@ -103,36 +103,37 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QList<QByteArray>>("requests");
         QTest::addColumn<bool>("complete");
+        QTest::addColumn<bool>("buttonsOff"); // only while the next packet is awaited
         QTest::newRow("one packet") << QList<QByteArray>{packet(1, 1)} << QString::fromUtf8("读取文件结束1/1")
-                                    << QList<QByteArray>{request(1)} << true;
+                                    << QList<QByteArray>{request(1)} << true << false;
         QTest::newRow("three packets") << QList<QByteArray>{packet(3, 1), packet(3, 2), packet(3, 3)}
                                        << QString::fromUtf8("读取文件结束3/3")
-                                       << QList<QByteArray>{request(1), request(2), request(3)} << true;
+                                       << QList<QByteArray>{request(1), request(2), request(3)} << true << false;
         QTest::newRow("total 120") << QList<QByteArray>{packet(120, 1)} << QString::fromUtf8("下载数据包长度:1/120")
-                                   << QList<QByteArray>{request(1), request(2)} << false;
+                                   << QList<QByteArray>{request(1), request(2)} << false << true;
         QTest::newRow("total 121") << QList<QByteArray>{packet(121, 1)} << kBadPacket
-                                   << QList<QByteArray>{request(1)} << false;
+                                   << QList<QByteArray>{request(1)} << false << false;
         QTest::newRow("total 0") << QList<QByteArray>{packet(0, 1)} << kBadPacket << QList<QByteArray>{request(1)}
-                                 << false;
+                                 << false << false;
         QTest::newRow("another number") << QList<QByteArray>{packet(3, 2)} << kBadPacket
-                                        << QList<QByteArray>{request(1)} << false;
+                                        << QList<QByteArray>{request(1)} << false << false;
         QTest::newRow("number past the total") << QList<QByteArray>{packet(3, 1), packet(1, 2)} << kBadPacket
-                                               << QList<QByteArray>{request(1), request(2)} << false;
+                                               << QList<QByteArray>{request(1), request(2)} << false << false;
         QTest::newRow("earlier number again") << QList<QByteArray>{packet(3, 1), packet(3, 1)} << kBadPacket
-                                              << QList<QByteArray>{request(1), request(2)} << false;
+                                              << QList<QByteArray>{request(1), request(2)} << false << false;
         QTest::newRow("wrong sum") << QList<QByteArray>{packet(3, 1, 1)} << QString::fromUtf8("数据错误")
-                                   << QList<QByteArray>{request(1)} << false;
+                                   << QList<QByteArray>{request(1)} << false << false;
         QTest::newRow("refusal") << QList<QByteArray>{bytes("aa0105aa")}
                                  << QString::fromUtf8("读取的包数大于系统可接受的总包数") << QList<QByteArray>{request(1)}
-                                 << false;
+                                 << false << false;
         // Dropped; and since no next request follows, the transfer has stopped and says so.
         QTest::newRow("516 bytes") << QList<QByteArray>{packet(3, 1).left(516)} << QString::fromUtf8("数据错误")
-                                   << QList<QByteArray>{request(1)} << false;
+                                   << QList<QByteArray>{request(1)} << false << false;
         QTest::newRow("518 bytes") << QList<QByteArray>{packet(3, 1) + bytes("00")} << QString::fromUtf8("数据错误")
-                                   << QList<QByteArray>{request(1)} << false;
+                                   << QList<QByteArray>{request(1)} << false << false;
         QTest::newRow("another family") << QList<QByteArray>{packet(3, 1), bytes("5a0001a5")}
                                         << QString::fromUtf8("数据错误") << QList<QByteArray>{request(1), request(2)}
-                                        << false;
+                                        << false << false;
     }
     void download()
     {
@@ -140,6 +141,7 @@ private slots:
         QFETCH(QString, status);
         QFETCH(QList<QByteArray>, requests);
         QFETCH(bool, complete);
+        QFETCH(bool, buttonsOff);
         Rig rig;
         rig.desk.startDownload();
         for (const QByteArray &r : replies)
@@ -147,9 +149,7 @@ private slots:
         QCOMPARE(rig.view.status(), status);
         QCOMPARE(rig.port.written, requests);
         QCOMPARE(rig.transfer.imageDownloaded, complete ? 1 : 0);
-        // Only a transfer still waiting for its next packet keeps the buttons off.
-        const bool waiting = rig.transfer.state() == BackupTransfer::State::Reading;
-        QCOMPARE(rig.view.enabled, !waiting);
+        QCOMPARE(rig.view.enabled, !buttonsOff);
         if (complete) {
             QCOMPARE(rig.view.progress, 100);
             QCOMPARE(rig.transfer.SectorCnt, 0);
@@ -284,43 +284,55 @@ private slots:
     {
         QTest::addColumn<int>("length");
         QTest::addColumn<QString>("status");
-        QTest::addColumn<int>("packets");
-        QTest::addColumn<int>("fromFile");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("fromFile"); // 1: a file is open, 0: none
+        QTest::addColumn<bool>("taken");   // the new file's packets are in the image
+        const QString noFile = QString::fromUtf8("没有打开文件");
+        auto cut = [](int n) {
+            return QString::fromUtf8("文件长度为 %1 字节，不是整数个 512 字节的数据包：文件不完整，或不是备份文件。未打开该文件。")
+                .arg(n);
+        };
         // refused, and the file opened before stays as it was
-        QTest::newRow("empty") << 0 << QString::fromUtf8("没有打开文件") << 2 << 1;
-        QTest::newRow("513 bytes") << 513 << QString::fromUtf8("长度:2个数据包") << 2 << 1;
-        QTest::newRow("1024 bytes") << 1024 << QString::fromUtf8("长度:2个数据包") << 2 << 1;
-        QTest::newRow("65536 bytes") << 65536 << QString::fromUtf8("长度:128个数据包") << 128 << 1;
-        QTest::newRow("65537 bytes") << 65537 << QString::fromUtf8("没有打开文件") << 0 << 0;
+        QTest::newRow("empty") << 0 << noFile << QString() << 1 << false;
+        QTest::newRow("1000 bytes: cut off") << 1000 << noFile << cut(1000) << 1 << false;
+        QTest::newRow("513 bytes") << 513 << noFile << cut(513) << 1 << false;
+        QTest::newRow("65535 bytes") << 65535 << noFile << cut(65535) << 1 << false;
+        // taken
+        QTest::newRow("512 bytes") << 512 << QString::fromUtf8("长度:1个数据包") << QString() << 1 << true;
+        QTest::newRow("1024 bytes") << 1024 << QString::fromUtf8("长度:2个数据包") << QString() << 1 << true;
+        QTest::newRow("65536 bytes") << 65536 << QString::fromUtf8("长度:128个数据包") << QString() << 1 << true;
+        // too long: its first packets are in the image, which holds no file then
+        QTest::newRow("65537 bytes") << 65537 << noFile << QString() << 0 << true;
     }
     void openingFiles()
     {
         QFETCH(int, length);
         QFETCH(QString, status);
-        QFETCH(int, packets);
+        QFETCH(QString, message);
         QFETCH(int, fromFile);
+        QFETCH(bool, taken);
         Rig rig;
         // An earlier file and leftovers in the image: neither may show through.
-        rig.folder.write(QStringLiteral("earlier.bin"), QByteArray(1024, '\x55'));
+        const QByteArray earlier(1024, '\x55');
+        rig.folder.write(QStringLiteral("earlier.bin"), earlier);
         rig.desk.open(rig.file(QStringLiteral("earlier.bin")));
         QByteArray content(length, '\0');
         for (int i = 0; i < length; ++i)
             content[i] = char(i % 251 + 1);
         rig.folder.write(QStringLiteral("f.bin"), content);
-        rig.desk.open(rig.file(QStringLiteral("f.bin")));
+        QCOMPARE(rig.desk.open(rig.file(QStringLiteral("f.bin"))), taken && fromFile == 1);
         QCOMPARE(rig.view.status(), status);
+        QCOMPARE(rig.feedback.messages, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(rig.transfer.imageFromFile, fromFile);
         QCOMPARE(rig.transfer.imageDownloaded, 0);
-        if (fromFile) {
-            QCOMPARE(rig.transfer.SectorSum, packets);
-            if (length == 0) {
-                QCOMPARE(rig.transfer.image.packets(2), QByteArray(1024, '\x55'));
-                return;
-            }
-            QByteArray padded = content;
-            padded.append(QByteArray(packets * 512 - length, '\0')); // a short last packet ends in zeros
-            QCOMPARE(rig.transfer.image.packets(packets), padded);
-        }
+        const int packets = std::min(length, 65536) / 512;
+        if (taken)
+            QCOMPARE(rig.transfer.image.packets(packets), content.left(packets * 512));
+        if (!fromFile)
+            return;
+        QCOMPARE(rig.transfer.SectorSum, taken ? packets : 2);
+        if (!taken)
+            QCOMPARE(rig.transfer.image.packets(2), earlier);
     }
 
     void openingWhatIsNotThere()
@@ -341,7 +353,7 @@ private slots:
         const QString target = rig.file(QStringLiteral("out.bin"));
         rig.folder.write(QStringLiteral("out.bin"), QByteArray(5000, '\x77')); // longer, older backup
         QVERIFY(rig.desk.mayDownloadBeSaved());
-        rig.desk.save(target);
+        QVERIFY(rig.desk.save(target));
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), data(1) + data(2));
@@ -354,11 +366,23 @@ private slots:
         Rig rig;
         rig.desk.startDownload();
         rig.receive(packet(1, 1));
-        rig.desk.save(QString()); // dialog cancelled
+        QVERIFY(!rig.desk.save(QString())); // dialog cancelled
         QCOMPARE(rig.view.status(), QString::fromUtf8("没有打开文件"));
-        rig.desk.save(rig.file(QStringLiteral("no-such-folder/out.bin")));
+        QVERIFY(!rig.desk.save(rig.file(QStringLiteral("no-such-folder/out.bin"))));
         QCOMPARE(rig.view.status(), QString::fromUtf8("没有打开文件"));
         QVERIFY(!QFile::exists(rig.file(QStringLiteral("no-such-folder/out.bin"))));
+
+        // An older backup where the new one cannot be written (its name leaves no room for the
+        // file it is written to first): the old one stays whole.
+        const QString name = QString(250, QLatin1Char('o')) + QStringLiteral(".bin");
+        const QByteArray old(5000, '\x77');
+        rig.folder.write(name, old);
+        rig.view.statuses.clear();
+        QVERIFY(!rig.desk.save(rig.file(name)));
+        QCOMPARE(rig.view.status(), QString::fromUtf8("没有打开文件"));
+        QFile f(rig.file(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
     }
 };
 

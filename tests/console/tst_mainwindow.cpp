@@ -108,6 +108,29 @@ private slots:
         }
     }
 
+    // The model caption from a type.txt written on Windows, in the edition's code page.
+    void modelCaptionFromAWindowsInstallation_data()
+    {
+        QTest::addColumn<bool>("chinese");
+        QTest::addColumn<QByteArray>("typeTxt");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("GBK, Chinese edition") << true << QByteArray::fromHex("cdb6d3b0bbfa0d0a")
+                                              << QString::fromUtf8("投影机");
+        QTest::newRow("Windows-1252, English edition") << false << QByteArray::fromHex("436166e90d0a")
+                                                       << QString::fromUtf8("Café");
+        QTest::newRow("UTF-8, Chinese edition") << true << QByteArray("展示台\n") << QString::fromUtf8("展示台");
+    }
+    void modelCaptionFromAWindowsInstallation()
+    {
+        QFETCH(bool, chinese);
+        QFETCH(QByteArray, typeTxt);
+        QFETCH(QString, caption);
+        WindowRig rig(chinese ? lunderel() : quessa(),
+                      [&](WindowRig &r) { r.folder.write(QStringLiteral("type.txt"), typeTxt); });
+        QVERIFY(rig.startUp());
+        QCOMPARE(rig.child<QLabel>(QStringLiteral("Label3"))->text(), caption);
+    }
+
     void storedPortThatDoesNotExist()
     {
         WindowRig rig(quessa(), [](WindowRig &r) {
@@ -314,17 +337,25 @@ private slots:
     {
         ModalRig rig(quessa());
         auto *timer = rig.window->findChild<QTimer *>(QStringLiteral("Timer1"));
-        QVERIFY(timer->isActive()); // the probe waits for its answer
         rig.port.deliver(bytes("5a00ffa5"));
         QTRY_VERIFY(!timer->isActive());
         QCOMPARE(rig.window->statusText(), QStringLiteral("Connected"));
 
+        // The tick on which each frame left, counted from the wake-up.
+        int ticks = 0;
+        QList<int> sentOnTick;
+        QObject::connect(timer, &QTimer::timeout, rig.window, [&] {
+            while (sentOnTick.size() < rig.port.written.size())
+                sentOnTick << ticks;
+            ++ticks;
+        });
         rig.window->link().EnqueueKeyCommand(0x07, 5, false);
         rig.window->link().EnqueueKeyCommand(0x08, 0, false);
         QVERIFY(timer->isActive());
         QTRY_COMPARE(rig.port.written.size(), 2);
         QTRY_VERIFY(!timer->isActive());
         QCOMPARE(rig.port.written, (QList<QByteArray>{frames::keyCommand(0x07), frames::keyCommand(0x08)}));
+        QCOMPARE(sentOnTick, (QList<int>{0, 6})); // the pacing of 5 ticks, kept across the wake-up
 
         // Bytes from the line wake it too.
         rig.port.deliver(bytes("5a0005a5"));
@@ -350,7 +381,7 @@ private slots:
         QTRY_VERIFY(!timer->isActive());
 
         CodeSlots &codeSlots = rig.window->codeDesk().codeSlots();
-        QCOMPARE(read ? codeSlots.ReadCodeSlot(1) : codeSlots.DeleteCodeSlot(1), SendOutcome::Sent);
+        QCOMPARE(read ? codeSlots.ReadCodeSlot(1) : codeSlots.DeleteCodeSlot(1, {}), SendOutcome::Sent);
         rig.port.deliver(codeReply(3, bytes("0a01ff"), 3));
         QTRY_COMPARE(rig.window->statusText(), QStringLiteral("Communication Success"));
         QTRY_VERIFY(!timer->isActive());

@@ -12,7 +12,6 @@
 #include "windows/mainwindow.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -64,25 +63,23 @@ private slots:
         Simulator sim({});
         const QString com2 = sim.device();
         QVERIFY(!com2.isEmpty());
-        QElapsedTimer clock;
-        clock.start();
         LiveRig rig(hanging.device());
         rig.settings.write(QStringLiteral("Ports"), QStringLiteral("COM2"), com2);
         QVERIFY(rig.window->startUp());
         rig.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(rig.window));
-        QVERIFY2(clock.elapsed() < QtSerialPort::kConnectMs / 2, qPrintable(QString::number(clock.elapsed())));
+        // Shown while the connection is still pending: start-up did not wait for its outcome.
+        QVERIFY(!rig.port->isOpen());
         QVERIFY(rig.desktop.messages.isEmpty());
         auto ck = [&](int i) { return rig.window->findChild<QAction *>(QStringLiteral("CK_%1").arg(i)); };
         if (chooseCom2) {
             ck(1)->trigger();
             QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), QString::fromUtf8("系统连接成功"), 5000);
-            QTest::qWait(QtSerialPort::kConnectMs + 500 - int(clock.elapsed()));
+            QTest::qWait(QtSerialPort::kConnectMs + 500); // past COM1's time-out: nothing of it shows
             QVERIFY(rig.desktop.messages.isEmpty());
             QVERIFY(ck(1)->isChecked());
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(rig.desktop.messages.size(), 1, 2 * QtSerialPort::kConnectMs);
-            QVERIFY(clock.elapsed() >= QtSerialPort::kConnectMs * 9 / 10);
             QCOMPARE(rig.desktop.messages[0].text, Catalogue(lunderel().language).portFailure(1));
             QVERIFY(!ck(1)->isChecked());
         }

@@ -95,47 +95,66 @@ private slots:
         QTest::addColumn<QList<int>>("lampCodes");
         QTest::addColumn<bool>("pendingAfter");
         QTest::addColumn<QByteArray>("handled");
+        QTest::addColumn<bool>("english");
 
         const QString ok = QStringLiteral("通信成功");
         const QString notConnected = QStringLiteral("系统未连接，请检查连接线并确认设备处于正常开机状态");
         QTest::newRow("junk before a status reply") << bytes("00FF5A0105A5") << 0 << ok << QStringList{}
-                                                    << QList<int>{5} << false << QByteArray();
+                                                    << QList<int>{5} << false << QByteArray() << false;
         QTest::newRow("connection reply") << bytes("5A00FFA5") << 0 << QStringLiteral("系统连接成功")
-                                          << QStringList{} << QList<int>{} << false << QByteArray();
+                                          << QStringList{} << QList<int>{} << false << QByteArray() << false;
         QTest::newRow("two status replies in one burst")
             << bytes("5A0001A55A0005A5") << 0 << QStringLiteral("接收到的数据错误") << QStringList{}
-            << QList<int>{} << false << QByteArray();
+            << QList<int>{} << false << QByteArray() << false;
         QTest::newRow("status reply with wrong last byte")
             << bytes("5A0001A6") << 0 << QStringLiteral("接收到的数据错误") << QStringList{} << QList<int>{}
-            << false << QByteArray();
+            << false << QByteArray() << false;
         QTest::newRow("infrared learning prompt")
             << bytes("5A004DA5") << 0 << ok << QStringList{QStringLiteral("请进行红外学习,学习完毕后重新启动展示台")}
-            << QList<int>{} << false << QByteArray();
+            << QList<int>{} << false << QByteArray() << false;
         const int codeRequest = int(familyBit(frames::CodeReply) | familyBit(frames::WriteAck));
         const int powerRequest = int(familyBit(frames::PowerReply));
         QTest::newRow("5A reply keeps a pending request") << bytes("5A0009A5") << codeRequest << ok << QStringList{}
-                                                          << QList<int>{9} << true << QByteArray();
+                                                          << QList<int>{9} << true << QByteArray() << false;
         QTest::newRow("only a start byte, request pending")
-            << bytes("A5") << codeRequest << QString() << QStringList{notConnected} << QList<int>{} << false << QByteArray();
+            << bytes("A5") << codeRequest << QString() << QStringList{notConnected} << QList<int>{} << false << QByteArray() << false;
         QTest::newRow("only a start byte, nothing pending")
-            << bytes("A5") << 0 << notConnected << QStringList{} << QList<int>{} << false << QByteArray();
+            << bytes("A5") << 0 << notConnected << QStringList{} << QList<int>{} << false << QByteArray() << false;
         QTest::newRow("write acknowledgement clears pending")
-            << bytes("8A0000A8") << codeRequest << ok << QStringList{} << QList<int>{} << false << bytes("8A0000A8");
+            << bytes("8A0000A8") << codeRequest << ok << QStringList{} << QList<int>{} << false << bytes("8A0000A8") << false;
         QTest::newRow("power reply clears pending")
-            << bytes("9A00A9") << powerRequest << ok << QStringList{} << QList<int>{} << false << bytes("9A00A9");
+            << bytes("9A00A9") << powerRequest << ok << QStringList{} << QList<int>{} << false << bytes("9A00A9") << false;
         QTest::newRow("code reply ends the wait of a code request")
-            << bytes("7A00") << codeRequest << ok << QStringList{} << QList<int>{} << false << bytes("7A00");
+            << bytes("7A00") << codeRequest << ok << QStringList{} << QList<int>{} << false << bytes("7A00") << false;
         QTest::newRow("code reply keeps the wait of a power request")
-            << bytes("7A00") << powerRequest << ok << QStringList{} << QList<int>{} << true << bytes("7A00");
+            << bytes("7A00") << powerRequest << ok << QStringList{} << QList<int>{} << true << bytes("7A00") << false;
         QTest::newRow("sensitivity reply ends its wait, shows no status")
             << bytes("CA0003AC") << int(familyBit(frames::SensitivityReply)) << QString() << QStringList{}
-            << QList<int>{} << false << bytes("CA0003AC");
+            << QList<int>{} << false << bytes("CA0003AC") << false;
         QTest::newRow("serial answer ends its wait")
             << bytes("6A00A6") << int(familyBit(frames::SerialReply)) << ok << QStringList{} << QList<int>{}
-            << false << bytes("6A00A6");
+            << false << bytes("6A00A6") << false;
         QTest::newRow("backup packet starting with AA") << bytes("AA0101AA") << 0 << ok << QStringList{}
-                                                        << QList<int>{} << false << bytes("AA0101AA");
+                                                        << QList<int>{} << false << bytes("AA0101AA") << false;
+        // The English catalogue, family by family.
+        const QString okEn = QStringLiteral("Communication Success");
+        QTest::newRow("English status reply") << bytes("5A0005A5") << 0 << "The Data Is Right" << QStringList{}
+                                              << QList<int>{5} << false << QByteArray() << true;
+        QTest::newRow("English code reply") << bytes("7A0000") << 0 << okEn << QStringList{} << QList<int>{} << false
+                                            << bytes("7A0000") << true;
+        QTest::newRow("English backup ack") << bytes("BA0101AB") << 0 << okEn << QStringList{} << QList<int>{}
+                                            << false << bytes("BA0101AB") << true;
+        QTest::newRow("English connected") << bytes("5A00FFA5") << 0 << "Connected" << QStringList{} << QList<int>{}
+                                           << false << QByteArray() << true;
+        QTest::newRow("English wrong status reply") << bytes("5A00") << 0 << "The Data Is Wrong" << QStringList{}
+                                                    << QList<int>{} << false << QByteArray() << true;
+        QTest::newRow("English nothing, request pending")
+            << QByteArray("\x01", 1) << int(familyBit(frames::CodeReply)) << QString()
+            << QStringList{"System is Disconnected"} << QList<int>{} << false << QByteArray() << true;
+        QTest::newRow("English nothing, no request") << QByteArray("\x01", 1) << 0 << "System Is Disconnected"
+                                                     << QStringList{} << QList<int>{} << false << QByteArray() << true;
     }
+
     // The rest of a reply that reached the port while the thread was busy, its receive event
     // not yet run when the settle count runs out, still belongs to the reply.
     void bytesWaitingInThePortJoinTheReply()
@@ -158,8 +177,9 @@ private slots:
         QFETCH(QList<int>, lampCodes);
         QFETCH(bool, pendingAfter);
         QFETCH(QByteArray, handled);
+        QFETCH(bool, english);
 
-        Rig rig;
+        Rig rig(english ? Language::English : Language::Chinese);
         if (awaits != 0)
             rig.awaitAnswer(FamilySet(awaits));
         rig.receive(received);
@@ -278,36 +298,6 @@ private slots:
         rig.engine.tick();
         QCOMPARE(rig.feedback.messages.size(), 1);
         QCOMPARE(rig.feedback.statuses.size(), 1);
-    }
-
-    void englishTextsFollowTheFamily_data()
-    {
-        QTest::addColumn<QByteArray>("received");
-        QTest::addColumn<bool>("pending");
-        QTest::addColumn<QString>("status");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("status reply") << bytes("5A0005A5") << false << "The Data Is Right" << QString();
-        QTest::newRow("code reply") << bytes("7A0000") << false << "Communication Success" << QString();
-        QTest::newRow("backup ack") << bytes("BA0101AB") << false << "Communication Success" << QString();
-        QTest::newRow("connected") << bytes("5A00FFA5") << false << "Connected" << QString();
-        QTest::newRow("wrong status reply") << bytes("5A00") << false << "The Data Is Wrong" << QString();
-        QTest::newRow("nothing, request pending") << QByteArray("\x01", 1) << true << QString()
-                                                  << "System is Disconnected";
-        QTest::newRow("nothing, no request") << QByteArray("\x01", 1) << false << "System Is Disconnected"
-                                             << QString();
-    }
-    void englishTextsFollowTheFamily()
-    {
-        QFETCH(QByteArray, received);
-        QFETCH(bool, pending);
-        QFETCH(QString, status);
-        QFETCH(QString, message);
-        Rig rig(Language::English);
-        if (pending)
-            rig.awaitAnswer(familyBit(frames::CodeReply));
-        rig.receive(received);
-        QCOMPARE(rig.feedback.lastStatus(), status);
-        QCOMPARE(rig.feedback.messages.value(0), message);
     }
 
     void fullQueueRefusesAndKeepsItsCommands()

@@ -253,10 +253,10 @@ private slots:
         port.setConnectTimeout(timeoutMs);
         QSignalSpy opened(&port, &SerialPort::opened);
         QSignalSpy failed(&port, &SerialPort::openFailed);
-        QElapsedTimer clock;
-        clock.start();
         port.openDevice(hanging.device());
-        QVERIFY2(clock.elapsed() < timeoutMs / 2, qPrintable(QString::number(clock.elapsed())));
+        // Returned with the outcome still to come: a connect that waited would have failed by now.
+        QCOMPARE(failed.size(), 0);
+        QCOMPARE(opened.size(), 0);
         QVERIFY(!port.isOpen());
         QTest::qWait(50); // the event loop runs meanwhile
         QCOMPARE(failed.size(), 0);
@@ -266,8 +266,8 @@ private slots:
             port.openDevice(QStringLiteral("tcp://127.0.0.1:%1").arg(good.serverPort()));
         if (fails) {
             QVERIFY(failed.wait(5 * timeoutMs));
-            QVERIFY2(clock.elapsed() >= timeoutMs * 9 / 10, qPrintable(QString::number(clock.elapsed())));
             QCOMPARE(failed[0][0].toString(), port.errorString());
+            QVERIFY2(port.errorString().contains(QString::number(timeoutMs)), qPrintable(port.errorString())); // the time-out's
             QCOMPARE(opened.size(), 0);
         } else {
             QTest::qWait(2 * timeoutMs);

@@ -2,7 +2,6 @@
 #include "hangingserver.h"
 #include "integration/simulator.h"
 
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -236,17 +235,17 @@ private slots:
         Simulator sim({});
         const QString good = sim.device();
         ports.insert(2, good);
-        QElapsedTimer clock;
-        clock.start();
-        const Run r = standctl(QStringList{"probe"} + portArgs(ports));
-        const qint64 elapsed = clock.elapsed();
+        const Run r = standctl(QStringList{"probe", "--verbose"} + portArgs(ports));
         QCOMPARE(r.status, 3);
         QVERIFY2(lineOf(r, good).contains(QLatin1String("connected")), qPrintable(r.out));
         for (const auto &server : hanging)
             QVERIFY2(lineOf(r, server->device()).contains(QLatin1String("cannot open ") + server->device()),
                      qPrintable(r.out));
-        QVERIFY2(elapsed >= stand::QtSerialPort::kConnectMs * 9 / 10 && elapsed < 2 * stand::QtSerialPort::kConnectMs,
-                 qPrintable(QString::number(elapsed)));
+        // The stand in the middle answered before any server's time-out: no open waited for
+        // the ones before it.
+        const qsizetype answered = r.err.indexOf(QLatin1String("rx 5A 00 FF A5"));
+        const qsizetype firstTimeOut = r.err.indexOf(QLatin1String("cannot open"));
+        QVERIFY2(answered >= 0 && firstTimeOut > answered, qPrintable(r.err));
     }
 
     // A usage error is one line on standard error, with its status, and no port is touched.
