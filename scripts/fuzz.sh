@@ -19,8 +19,10 @@ mkdir -p "$build/findings"
 for target in receive codetext readers backupfile; do
   mkdir -p "$build/corpus/$target"
   echo "fuzz_$target: ${seconds}s"
-  # Qt keeps caches for the life of the process; they are not leaks of ours.
-  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 QT_QPA_PLATFORM=offscreen STAND_DATA="$PWD/data" \
+  # Qt keeps caches for the life of the process; they are not leaks of ours. A small quarantine:
+  # the default 256 MB of freed memory held back reads as growth over a long run.
+  ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=32 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  QT_QPA_PLATFORM=offscreen STAND_DATA="$PWD/data" \
     "$build/bin/fuzz_$target" -max_total_time="$seconds" -print_final_stats=0 \
     -artifact_prefix="$build/findings/$target-" "$build/corpus/$target" "tests/fuzz/corpus/$target" \
     2>"$build/fuzz_$target.log" || { tail -n 40 "$build/fuzz_$target.log"; exit 1; }
