@@ -104,6 +104,11 @@ struct Case
 
 Q_DECLARE_METATYPE(Family)
 
+namespace {
+// The status line's text just before a row's request.
+const QString kBefore = QStringLiteral("(before the request)");
+}
+
 class TestFaultMatrix : public QObject
 {
     Q_OBJECT
@@ -121,42 +126,42 @@ private slots:
         const QString noAnswer = QStringLiteral("System is Disconnected"), errorData = QStringLiteral("Error Data");
         auto row = [](Family f, const char *fault, QStringList args, QStringList messages, QString status) {
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(startByte(f)), QLatin1String(fault))))
-                << f << args << messages << status;
+                << f << args << messages << (status == QStringLiteral("unchanged") ? kBefore : status);
         };
 
         row(Family::Key, "no answer", silent, {}, disconnected);
         row(Family::Key, "wrong sum", badSum, {}, "The Data Is Right");
         row(Family::Key, "garbage", garbage, {}, "The Data Is Right");
         row(Family::Key, "split", split, {}, disconnected); // "5A 00" is malformed, "07 A5" is nothing
-        row(Family::Key, "line closed", closed, {}, disconnected); // the command waits for a port
+        row(Family::Key, "line closed", closed, {}, "unchanged"); // the command waits for a port
 
-        row(Family::SerialRead, "no answer", silent, {}, "Connected"); // the read waits for nothing
+        row(Family::SerialRead, "no answer", silent, {}, "unchanged"); // the read waits for nothing
         row(Family::SerialRead, "wrong sum", badSum, {"Reading the sequence num fail"}, ok);
         row(Family::SerialRead, "garbage", garbage, {}, ok);
         row(Family::SerialRead, "split", split, {}, disconnected);
-        row(Family::SerialRead, "line closed", closed, {QString::fromUtf8("数据错误")}, disconnected);
+        row(Family::SerialRead, "line closed", closed, {QString::fromUtf8("数据错误")}, "unchanged");
 
         // A request that waits for its answer reports the silence in a box, not in the status line.
-        row(Family::CodeRead, "no answer", silent, {noAnswer}, "Connected");
+        row(Family::CodeRead, "no answer", silent, {noAnswer}, "unchanged");
         row(Family::CodeRead, "wrong sum", badSum, {"Reading projector codes fail"}, ok);
         row(Family::CodeRead, "garbage", garbage, {}, ok);
         // The first half is the awaited reply, cut: it ends the wait, so the second half, which
         // holds nothing decodable, is only a status text.
         row(Family::CodeRead, "split", split, {"Reading projector codes fail"}, disconnected);
-        row(Family::CodeRead, "line closed", closed, {}, disconnected);
+        row(Family::CodeRead, "line closed", closed, {}, disconnected); // says so: nothing was sent
 
-        row(Family::CodeWrite, "no answer", silent, {noAnswer}, "Connected");
+        row(Family::CodeWrite, "no answer", silent, {noAnswer}, "unchanged");
         row(Family::CodeWrite, "wrong sum", badSum, {"Writing projector code ON succeed"}, ok);
         row(Family::CodeWrite, "garbage", garbage, {"Writing projector code ON succeed"}, ok);
         row(Family::CodeWrite, "split", split, {"Writing projector codes fail"}, disconnected);
         row(Family::CodeWrite, "line closed", closed, {}, disconnected);
 
-        row(Family::PowerRead, "no answer", silent, {noAnswer}, "Connected");
+        row(Family::PowerRead, "no answer", silent, {noAnswer}, "unchanged");
         row(Family::PowerRead, "wrong sum", badSum, {}, ok);
         row(Family::PowerRead, "garbage", garbage, {}, ok);
         // The first 3 bytes look like a write's answer.
         row(Family::PowerRead, "split", split, {"Setting projector Power ON mode succeed"}, disconnected);
-        row(Family::PowerRead, "line closed", closed, {}, disconnected);
+        row(Family::PowerRead, "line closed", closed, {}, "unchanged");
 
         row(Family::BackupRead, "no answer", silent, {}, disconnected);
         row(Family::BackupRead, "wrong sum", badSum, {}, errorData);
@@ -170,11 +175,11 @@ private slots:
         row(Family::BackupWrite, "split", split, {}, errorData);
         row(Family::BackupWrite, "line closed", closed, {errorData}, "Lenth:2Packages");
 
-        row(Family::Sensitivity, "no answer", silent, {noAnswer}, "Connected");
-        row(Family::Sensitivity, "wrong sum", badSum, {}, "Connected"); // no status text for this family
-        row(Family::Sensitivity, "garbage", garbage, {}, "Connected");
+        row(Family::Sensitivity, "no answer", silent, {noAnswer}, "unchanged");
+        row(Family::Sensitivity, "wrong sum", badSum, {}, "unchanged"); // no status text for this family
+        row(Family::Sensitivity, "garbage", garbage, {}, "unchanged");
         row(Family::Sensitivity, "split", split, {}, disconnected);
-        row(Family::Sensitivity, "line closed", closed, {QString::fromUtf8("数据错误")}, disconnected);
+        row(Family::Sensitivity, "line closed", closed, {QString::fromUtf8("数据错误")}, "unchanged");
     }
     void faults()
     {
@@ -210,20 +215,34 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), QStringLiteral("System Is Disconnected"), 5000);
         else
             QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), QStringLiteral("Connected"), 5000);
-        if (!closedLine)
-            rig.window->ShowStatus(QStringLiteral("Connected"));
+        // A text of its own, so that a row's status is what its request left, not what was there;
+        // set once the probe's exchange has quite ended (its wait runs on after a closed line).
+        QTRY_VERIFY_WITH_TIMEOUT(rig.window->link().idle(), 5000);
+        rig.window->ShowStatus(kBefore);
 
         c.run(family);
         const bool backup = family == Family::BackupRead || family == Family::BackupWrite;
         QCOMPARE(rig.desktop.messageTexts(), messages);
         QCOMPARE(backup ? c.backupStatus : rig.window->statusText(), status);
+        // The request reached the stand, unless the line had closed before it.
+        const QString request = QStringLiteral("in  ") + start + (family == Family::Key ? QStringLiteral(" 05") : QString());
+        QCOMPARE(sim.log().contains(request), !closedLine);
         // Nothing broken in a backup may be saved or uploaded.
         if (family == Family::BackupRead)
             QCOMPARE(rig.window->backup().imageDownloaded, status == QStringLiteral("Download is End20/20") ? 1 : 0);
-        if (!rig.port->isOpen())
-            return; // the stand is gone: nothing more to exchange
 
-        // A later exchange of another family still works.
+        // A later exchange of another family still works; after a closed line, on a stand that
+        // is there again once its port is picked again.
+        Simulator again({});
+        if (!rig.port->isOpen()) {
+            rig.settings.write(QStringLiteral("Ports"), QStringLiteral("COM1"), again.device());
+            rig.window->findChild<QAction *>(QStringLiteral("CK_0"))->trigger();
+            QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), QStringLiteral("Connected"), 5000);
+            // The key command that waited for a port goes out now, and is answered.
+            if (family == Family::Key)
+                QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), QStringLiteral("The Data Is Right"), 5000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(rig.window->link().idle(), 5000);
         rig.desktop.messages.clear();
         rig.window->ShowStatus(QString());
         if (family == Family::Key)

@@ -1,5 +1,4 @@
 // The console's own QSerialPort link against the stand simulator on a pseudo-terminal.
-#include "core/files/inireader.h"
 #include "core/link/frames.h"
 #include "core/text/catalogue.h"
 #include "fakes.h"
@@ -138,10 +137,16 @@ private slots:
                                   QString::fromUtf8("系统未连接，请检查连接线并确认设备处于正常开机状态"), 5000);
         auto *ck = rig.window->findChild<QAction *>(QStringLiteral("CK_0"));
         QVERIFY(!ck->isChecked());
-        // Commands wait for a port again; the window and the tick go on.
+        // Commands wait for a port again; the window and the tick go on, and the command leaves
+        // once the port is picked again.
         rig.window->link().EnqueueKeyCommand(0x06, 0, false);
         QTest::qWait(100);
         QCOMPARE(rig.window->link().state().queued, 1);
+        Simulator again(transport);
+        rig.settings.write(QStringLiteral("Ports"), QStringLiteral("COM1"), again.device());
+        ck->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.window->link().state().queued, 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(again.log().contains(QStringLiteral("in  A5 05 06 5A")), 5000);
     }
 
     void keyPressReachesTheStandAndItsReplySwitchesALamp()
@@ -195,22 +200,21 @@ private slots:
     {
         QTest::addColumn<QString>("brand");
         QTest::addColumn<QString>("model");
-        QTest::newRow("ASCII protocol") << "Epson" << "EMP-53";
-        QTest::newRow("binary protocol") << "NEC" << "LT75Z";
-        QTest::newRow("13 bytes at 19200") << "Hitachi" << "CP-X253";
-        QTest::newRow("115200") << "BenQ" << "SP920";
+        QTest::addColumn<QString>("open"); // the model's power-on code, as its library file holds it
+        QTest::newRow("ASCII protocol") << "Epson" << "EMP-53" << "50 57 52 20 4F 4E 0D";
+        QTest::newRow("binary protocol") << "NEC" << "LT75Z" << "02 00 00 00 00 02";
+        QTest::newRow("13 bytes at 19200") << "Hitachi" << "CP-X253" << "BE EF 03 06 00 BA D2 01 00 00 60 01 00";
+        QTest::newRow("115200") << "BenQ" << "SP920" << "0D 2A 70 6F 77 3D 6F 6E 23 0D";
     }
     void libraryModelReachesTheStand()
     {
         QFETCH(QString, brand);
         QFETCH(QString, model);
+        QFETCH(QString, open);
         Simulator sim({});
         LiveRig rig(sim.device(), quessa());
         QVERIFY(rig.window->startUp());
         QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), QStringLiteral("Connected"), 5000);
-        const QString file = rig.folder.path() + QStringLiteral("/232Code/%1/%2.ini").arg(brand, model);
-        const QString open = ReadIniString(QStringLiteral("Option"), QStringLiteral("Open"), file);
-        QVERIFY(!open.isEmpty());
         bool ran = false;
         rig.desktop.onModal = [&](QDialog *d) {
             auto *w = qobject_cast<CodeWindow *>(d);
@@ -278,8 +282,13 @@ private slots:
 
             button("Command2")->click();
             QTRY_VERIFY_WITH_TIMEOUT(sim.log().contains(QStringLiteral("in  A7 02 00 7A")), 5000);
-            QTest::qWait(200);
-            QCOMPARE(text1->text(), QString());
+            waitForAnswer();
+            // The stand holds nothing there now: a read brings nothing back.
+            text1->setText(QStringLiteral("stale"));
+            button("Command3")->click();
+            waitForAnswer();
+            QTRY_COMPARE_WITH_TIMEOUT(text1->text(), QString(), 5000);
+            QVERIFY(sim.log().contains(QStringLiteral("in  A7 02 01 7A")));
 
             w->findChild<QComboBox *>(QStringLiteral("Combo7"))->setCurrentIndex(6);
             button("Command6")->click();
