@@ -162,15 +162,36 @@ private slots:
             QCOMPARE(rig.view.disabledTimes, 0); // a one-packet memory never disables the buttons
     }
 
-    void refusalWithTheWindowClosedDoesNothing()
+    // Replies that come after the window closed, in either direction, are dropped unseen.
+    void repliesForAClosedWindowAreDropped_data()
     {
+        QTest::addColumn<bool>("upload");
+        QTest::addColumn<QList<QByteArray>>("replies");
+        QTest::newRow("download: a refusal, then a packet") << false
+                                                            << QList<QByteArray>{bytes("aa0105aa"), packet(1, 1)};
+        QTest::newRow("upload: an acknowledgement saying the total is out of range")
+            << true << QList<QByteArray>{ack(0, 1)};
+    }
+    void repliesForAClosedWindowAreDropped()
+    {
+        QFETCH(bool, upload);
+        QFETCH(QList<QByteArray>, replies);
         Rig rig;
-        rig.desk.startDownload();
+        rig.folder.write(QStringLiteral("one.bin"), data(1));
+        rig.desk.open(rig.file(QStringLiteral("one.bin")));
+        if (upload)
+            rig.desk.startUpload();
+        else
+            rig.desk.startDownload();
+        QCOMPARE(rig.port.written.size(), 1);
         rig.desk.detach(&rig.view);
-        rig.receive(bytes("aa0105aa"));
-        rig.receive(packet(1, 1));
+        rig.view.statuses.clear();
+        for (const QByteArray &r : replies)
+            rig.receive(r);
+        QVERIFY(rig.feedback.messages.isEmpty());
         QVERIFY(rig.view.statuses.isEmpty());
         QCOMPARE(rig.transfer.imageDownloaded, 0);
+        QCOMPARE(rig.port.written.size(), 1); // and nothing more is asked
     }
 
     void silenceStopsTheTransfer()
@@ -209,14 +230,33 @@ private slots:
                  (QStringList{QString::fromUtf8("请先读取数据"), QString::fromUtf8("请先打开文件")}));
     }
 
+    // With no port either transfer says so at once and waits for nothing more than its packet's
+    // time-out; an upload keeps its file for the next try.
+    void noPortSaysDataError_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::addColumn<int>("settle");
+        QTest::newRow("download") << false << 10;
+        QTest::newRow("upload") << true << 80;
+    }
     void noPortSaysDataError()
     {
+        QFETCH(bool, upload);
+        QFETCH(int, settle);
         Rig rig;
+        rig.folder.write(QStringLiteral("one.bin"), data(1));
+        QVERIFY(rig.desk.open(rig.file(QStringLiteral("one.bin"))));
         rig.port.close();
-        rig.desk.startDownload();
+        if (upload)
+            rig.desk.startUpload();
+        else
+            rig.desk.startDownload();
         QCOMPARE(rig.feedback.messages, QStringList{QString::fromUtf8("数据错误")});
         QCOMPARE(rig.transfer.Send_cnt, 1);
-        QCOMPARE(rig.link.state().rxSettleTicks, 10);
+        QCOMPARE(rig.link.state().rxSettleTicks, settle);
+        QCOMPARE(rig.transfer.state(), BackupTransfer::State::Idle);
+        QVERIFY(rig.view.enabled);
+        QCOMPARE(rig.transfer.imageFromFile, upload ? 1 : 0);
     }
 
     void upload_data()
@@ -265,19 +305,6 @@ private slots:
         QCOMPARE(rig.view.status(), status);
         QCOMPARE(rig.feedback.messages, messages);
         QCOMPARE(rig.transfer.imageFromFile, 1); // the same file may be written again
-    }
-
-    void acknowledgementForAClosedWindowIsDropped()
-    {
-        Rig rig;
-        rig.folder.write(QStringLiteral("one.bin"), data(1));
-        rig.desk.open(rig.file(QStringLiteral("one.bin")));
-        rig.desk.startUpload();
-        rig.desk.detach(&rig.view);
-        rig.view.statuses.clear();
-        rig.receive(ack(0, 1));
-        QVERIFY(rig.feedback.messages.isEmpty());
-        QVERIFY(rig.view.statuses.isEmpty());
     }
 
     void openingFiles_data()

@@ -394,6 +394,20 @@ private slots:
         QTRY_VERIFY(!timer->isActive());
     }
 
+    // A request to a stand that stays silent wakes the sleeping timer, which reports the silence
+    // when the request's wait runs out and then sleeps again.
+    void silentStandWakesTheTimerUntilItsWaitRunsOut()
+    {
+        ModalRig rig(quessa());
+        auto *timer = rig.window->findChild<QTimer *>(QStringLiteral("Timer1"));
+        rig.port.deliver(bytes("5a00ffa5"));
+        QTRY_VERIFY(!timer->isActive());
+        QCOMPARE(rig.window->codeDesk().codeSlots().ReadCodeSlot(2), SendOutcome::Sent);
+        QVERIFY(timer->isActive());
+        QTRY_COMPARE(rig.desktop.messageTexts(), QStringList{QStringLiteral("System is Disconnected")});
+        QTRY_VERIFY(!timer->isActive());
+    }
+
     // F1 opens the help file in every edition, also those without a help menu.
     void f1OpensHelp_data()
     {

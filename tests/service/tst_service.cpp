@@ -112,6 +112,36 @@ private slots:
         });
     }
 
+    // With no port each of the five buttons says so, and none of them sends or changes anything.
+    // A serial write still holds the line for its pacing and waits for its answer, as if sent.
+    void everyButtonWithNoPort_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("pacing");
+        QTest::newRow("write serial") << "Command1" << 100;
+        QTest::newRow("read serial") << "Command2" << 10;
+        QTest::newRow("IC card") << "Command3" << 0;
+        QTest::newRow("read level") << "Command6" << 0;
+        QTest::newRow("set level") << "Command7" << 0;
+    }
+    void everyButtonWithNoPort()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, pacing);
+        StartedRig rig(lunderel());
+        rig.port.close();
+        withServiceWindow(rig, [&](ServiceWindow *w) {
+            box(w)->setText(QStringLiteral("12"));
+            click(w, qPrintable(button));
+            QCOMPARE(rig.desktop.messageTexts(), QStringList{QString::fromUtf8("数据错误")});
+            QCOMPARE(box(w)->text(), QStringLiteral("12"));
+            QCOMPARE(w->rememberedNumber(), 0);
+            QCOMPARE(rig.window->link().state().txPacingTicks, pacing);
+            QCOMPARE(rig.window->link().state().replyPending, button == QLatin1String("Command1"));
+        });
+        QVERIFY(rig.port.written.isEmpty());
+    }
+
     void writesAreHeldBackForTwoSeconds()
     {
         StartedRig rig(quessa());

@@ -14,6 +14,14 @@ QByteArray toQ(const Bytes &b)
 {
     return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
 }
+// The sums are the test's own: bytes 4..61 of a slot write, 3..514 of a backup packet, mod 256.
+std::uint8_t sumOf(const Bytes &f, std::size_t from, std::size_t to)
+{
+    unsigned s = 0;
+    for (std::size_t i = from; i < to; ++i)
+        s += f[i];
+    return std::uint8_t(s & 0xFF);
+}
 Bytes slotWrite(std::uint8_t slot, std::uint8_t baud, const Bytes &code, int sumOffset = 0)
 {
     Bytes f(64, 0);
@@ -22,7 +30,7 @@ Bytes slotWrite(std::uint8_t slot, std::uint8_t baud, const Bytes &code, int sum
     f[2] = baud;
     f[3] = std::uint8_t(code.size());
     std::copy(code.begin(), code.end(), f.begin() + 4);
-    f[62] = std::uint8_t(sum8(f, 4, 62) + sumOffset);
+    f[62] = std::uint8_t(sumOf(f, 4, 62) + sumOffset);
     f[63] = 0x8A;
     return f;
 }
@@ -32,7 +40,7 @@ Bytes backupWriteFrame(std::uint8_t n, std::uint8_t p, std::uint8_t fill, int su
     f[0] = 0xAB;
     f[1] = n;
     f[2] = p;
-    f[515] = std::uint8_t(sum8(f, 3, 515) + sumOffset);
+    f[515] = std::uint8_t(0x00 + sumOffset); // 512 equal bytes always sum to 0 mod 256
     f[516] = 0xBA;
     return f;
 }
@@ -88,6 +96,7 @@ private slots:
     void codeSlots()
     {
         StandModel m;
+        QCOMPARE(slotWrite(2, 3, {1, 2, 3})[62], 0x06); // the sum of 1, 2, 3
         QCOMPARE(toQ(m.feed(slotWrite(2, 3, {1, 2, 3}))[0].reply), QByteArray::fromHex("8A0200A8"));
         const Bytes reply = m.feed(hex("A702017A"))[0].reply;
         QCOMPARE(reply.size(), std::size_t(64));
@@ -123,7 +132,7 @@ private slots:
         QCOMPARE(packet.size(), std::size_t(517));
         QCOMPARE(int(packet[1]), 3);
         QCOMPARE(int(packet[2]), 3);
-        QCOMPARE(packet[515], sum8(packet, 3, 515));
+        QCOMPARE(packet[515], sumOf(packet, 3, 515));
         QCOMPARE(int(packet[516]), 0xAA);
         QCOMPARE(toQ(m.feed(hex("AA0104AA"))[0].reply), QByteArray::fromHex("AA0104AA")); // refusal
     }
@@ -177,7 +186,7 @@ private slots:
         bad.badChecksum = true;
         StandModel b(20, bad);
         const Bytes packet = b.feed(hex("AA0101AA"))[0].reply;
-        QVERIFY(packet[515] != sum8(packet, 3, 515));
+        QVERIFY(packet[515] != sumOf(packet, 3, 515));
     }
 };
 

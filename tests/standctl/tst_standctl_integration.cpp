@@ -191,6 +191,13 @@ private slots:
         QTest::newRow("backup reply missing") << QStringList{"--silent", "AA"}
                                               << QStringList{"backup", "read", "-o", "@DIR/x.bin"} << 4
                                               << "at packet 1";
+        QTest::newRow("backup write unanswered") << QStringList{"--silent", "AB"}
+                                                 << QStringList{"backup", "write", "@BACKUP"} << 4 << "at packet 1";
+        QTest::newRow("backup write, line lost mid-transfer")
+            << QStringList{"--close-after", "3"} << QStringList{"backup", "write", "@BACKUP"} << 3
+            << "the line was lost";
+        QTest::newRow("backup read, output is a folder") << QStringList{} << QStringList{"backup", "read", "-o", "@DIR/x.bin"}
+                                                        << 1 << "cannot write";
     }
     void failures()
     {
@@ -201,11 +208,31 @@ private slots:
         QTemporaryDir dir;
         Simulator sim(simArgs);
         const QString port = sim.device();
+        const QString backup = dir.filePath(QStringLiteral("five.bin"));
+        QVERIFY(writeAll(backup, QByteArray(5 * 512, '\x33')));
+        if (QTest::currentDataTag() == QLatin1String("backup read, output is a folder"))
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("x.bin"))); // the save cannot replace it
         args.replaceInStrings(QStringLiteral("@DIR"), dir.path());
-        const Run r = standctl(args + QStringList{"--port", port});
+        args.replaceInStrings(QStringLiteral("@BACKUP"), backup);
+        const Run r = standctl(args + QStringList{"--port", port, "--json"});
         QCOMPARE(r.status, status);
-        QVERIFY2(lineOf(r, port).contains(detail), qPrintable(r.out));
-        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.bin"))));
+        const QJsonObject json = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        QCOMPARE(json.value(QStringLiteral("status")).toInt(), status);
+        QVERIFY2(json.value(QStringLiteral("detail")).toString().contains(detail), qPrintable(r.out));
+        QVERIFY(!QFileInfo(dir.filePath(QStringLiteral("x.bin"))).isFile());
+    }
+
+    // With several ports the exit status is the highest of them all.
+    void exitStatusIsTheHighestOfAllPorts()
+    {
+        Simulator refusing({"--bad-checksum", "--fault-families", "A7"});
+        const QString port5 = refusing.device();
+        const Run r = standctl(QStringList{"code", "read", "1"} + portArgs({port5, "/dev/no-such-port"}));
+        QVERIFY2(lineOf(r, QStringLiteral("/dev/no-such-port")).contains(QLatin1String("cannot open")), qPrintable(r.out));
+        QVERIFY2(lineOf(r, port5).contains(QLatin1String("wrong checksum")), qPrintable(r.out));
+        QCOMPARE(r.status, 5);
+        const Run other = standctl(QStringList{"code", "read", "1"} + portArgs({"/dev/no-such-port", port5}));
+        QCOMPARE(other.status, 5); // whatever the order
     }
 
     // Ports that cannot be opened end at once with their reason; the others still run.
