@@ -3,6 +3,7 @@
 #include "core/text/eventtexts.h"
 #include "windows/linkfeedback.h"
 
+#include <QDir>
 #include <cmath>
 
 namespace stand {
@@ -99,8 +100,10 @@ bool BackupDesk::save(const QString &fileName)
 {
     if (!transfer_.hasDownload())
         return false;
-    if (transfer_.save(fileName))
+    if (transfer_.save(fileName)) {
+        status(catalogue_(Text::BackupSavedTo).arg(QDir::toNativeSeparators(fileName)));
         return true;
+    }
     status(catalogue_(Text::BackupNoFile));
     return false;
 }

@@ -4,6 +4,7 @@
 #include "platform/desktop.h"
 #include "windows/kit/windowparts.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -41,6 +42,7 @@ BackupWindow::BackupWindow(const Catalogue &catalogue, BackupDesk &desk, Desktop
     bar->setSizeGripEnabled(false);
     status_ = new QLabel(bar);
     status_->setObjectName(QStringLiteral("Panel1"));
+    status_->setContentsMargins(6, 0, 6, 0); // the text keeps clear of the window's edge
     bar->addWidget(status_, 1);
     bar->setGeometry(0, height() - 24, width(), 24);
 
@@ -95,12 +97,19 @@ void BackupWindow::saveFile()
 {
     if (!desk_.mayDownloadBeSaved())
         return;
-    desk_.save(desktop_.saveFileName(this, catalogue_(Text::BackupDialogTitle), catalogue_(Text::BackupFilter)));
+    QString name = desktop_.saveFileName(this, catalogue_(Text::BackupDialogTitle), catalogue_(Text::BackupFilter));
+    // A name typed without an extension gets the backup's own, as the platform's dialog gives it
+    // on Windows.
+    if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".bin");
+    desk_.save(name);
 }
 
 void BackupWindow::openFile()
 {
-    desk_.open(desktop_.openFileName(this, catalogue_(Text::BackupDialogTitle), catalogue_(Text::BackupFilter)));
+    // The bar showed the last transfer; an opened file starts afresh.
+    if (desk_.open(desktop_.openFileName(this, catalogue_(Text::BackupDialogTitle), catalogue_(Text::BackupFilter))))
+        progress_->setValue(0);
 }
 
 } // namespace stand

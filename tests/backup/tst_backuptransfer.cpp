@@ -3,6 +3,7 @@
 #include "fakes.h"
 #include "windows/backupdesk.h"
 
+#include <QDir>
 #include <QtTest>
 
 using namespace stand;
@@ -384,7 +385,7 @@ private slots:
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), data(1) + data(2));
-        QCOMPARE(rig.view.status(), QString::fromUtf8("读取文件结束2/2"));
+        QCOMPARE(rig.view.status(), QString::fromUtf8("已保存到 ") + QDir::toNativeSeparators(target));
         QCOMPARE(rig.transfer.imageDownloaded, 1); // may be saved again
     }
 

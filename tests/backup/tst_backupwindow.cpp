@@ -5,6 +5,8 @@
 #include "windows/backupwindow.h"
 
 #include <QAction>
+#include <QDir>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -103,6 +105,42 @@ private slots:
         });
     }
 
+    // A name typed without an extension gets ".bin"; the status line says where the file went;
+    // opening a file starts the progress bar afresh.
+    void savingAndOpeningAsAUserDoes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "room101" << "room101.bin";
+        QTest::newRow("an extension of its own") << "room101.bak" << "room101.bak";
+        QTest::newRow("a dot in a folder name only") << "v1.2/room101" << "v1.2/room101.bin";
+    }
+    void savingAndOpeningAsAUserDoes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        StartedRig rig(quessa());
+        QDir(rig.folder.path()).mkpath(QStringLiteral("v1.2"));
+        const QString target = rig.folder.path() + QLatin1Char('/') + written;
+        rig.desktop.fileNames << rig.folder.path() + QLatin1Char('/') + typed << target;
+        withBackupWindow(rig, [&](BackupWindow *w) {
+            auto *bar = w->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+            button(w, "Command1")->click();
+            rig.port.deliver(packet(1, 1));
+            rig.ticks(2);
+            QCOMPARE(bar->value(), 100);
+            button(w, "Command2")->click();
+            QVERIFY(QFile::exists(target));
+            QCOMPARE(w->statusText(), QStringLiteral("Saved to ") + QDir::toNativeSeparators(target));
+            button(w, "Command4")->click(); // open what was saved
+            QCOMPARE(w->statusText(), QStringLiteral("Lenth:1Packages"));
+            QCOMPARE(bar->value(), 0);
+            // The status text keeps clear of the window's edge.
+            auto *panel = w->findChild<QLabel *>(QStringLiteral("Panel1"));
+            QVERIFY(panel->mapTo(w, panel->contentsRect().topLeft()).x() >= 4);
+        });
+    }
+
     // A real modal loop with the 20 ms timer running: a download reaches the window, Save
     // writes it through the dialog's name, Escape closes the window.
     void downloadAndSaveInTheModalWindow()
@@ -124,7 +162,7 @@ private slots:
             QTest::keyClick(w, Qt::Key_Escape);
         });
         window.findChild<QAction *>(QStringLiteral("AC"))->trigger();
-        QCOMPARE(status, QStringLiteral("Download is End1/1"));
+        QCOMPARE(status, QStringLiteral("Saved to ") + QDir::toNativeSeparators(target));
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray(512, '\x01'));

@@ -138,6 +138,7 @@ constexpr std::array kEntries{
     Entry{Text::BackupOpenFirst, "请先打开文件", "Must Open The File Before Upload"},
     Entry{Text::BackupNoFile, "没有打开文件", "No File"},
     Entry{Text::BackupFileMissing, "不存在该文件", "No File"},
+    Entry{Text::BackupSavedTo, "已保存到 %1", "Saved to %1"},
     Entry{Text::BackupLengthPrefix, "长度:", "Lenth:"},
     Entry{Text::BackupLengthSuffix, "个数据包", "Packages"},
     Entry{Text::BackupNotWholePackets, "文件长度为 %1 字节，不是整数个 512 字节的数据包：文件不完整，或不是备份文件。未打开该文件。",

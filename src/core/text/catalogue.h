@@ -136,6 +136,7 @@ enum class Text {
     BackupOpenFirst,
     BackupNoFile,
     BackupFileMissing,
+    BackupSavedTo,
     BackupLengthPrefix,
     BackupLengthSuffix,
     BackupNotWholePackets,
