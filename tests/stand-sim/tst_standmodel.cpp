@@ -188,6 +188,31 @@ private slots:
         const Bytes packet = b.feed(hex("AA0101AA"))[0].reply;
         QVERIFY(packet[515] != sumOf(packet, 3, 515));
     }
+
+    // A refused write leaves the stand as it was; reads are still answered.
+    void refusedWritesChangeNothing()
+    {
+        Faults f;
+        f.refuseWrites = true;
+        StandModel m(20, f);
+        QCOMPARE(toQ(m.feed(slotWrite(2, 3, {1, 2, 3}))[0].reply), QByteArray::fromHex("8A0201A8"));
+        QVERIFY(m.codeSlots[2].code.empty());
+        QCOMPARE(toQ(m.feed(hex("A9010214030 59A"))[0].reply), QByteArray::fromHex("9A01A9"));
+        QCOMPARE(int(m.power.minutes), 2);
+        QCOMPARE(toQ(m.feed(hex("A6010102030 66A"))[0].reply), QByteArray::fromHex("6A01A6"));
+        QCOMPARE(m.serial, 0u);
+        QCOMPARE(toQ(m.feed(hex("A90000000000 9A"))[0].reply), QByteArray::fromHex("9A0001 0A0102A9"));
+    }
+
+    void extraByteOnlyForTheFamiliesAsked()
+    {
+        Faults f;
+        f.extraByte = true;
+        f.faultFamilies = {0xA8};
+        StandModel m(20, f);
+        QCOMPARE(toQ(m.feed(slotWrite(2, 3, {1}))[0].reply), QByteArray::fromHex("8A0200A800"));
+        QCOMPARE(toQ(m.feed(hex("A500005A"))[0].reply), QByteArray::fromHex("5A00FFA5"));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestStandModel)

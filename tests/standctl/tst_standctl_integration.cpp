@@ -185,6 +185,15 @@ private slots:
         QTest::newRow("code reply with a wrong sum") << QStringList{"--bad-checksum", "--fault-families", "A7"}
                                                      << QStringList{"code", "read", "1"} << 5
                                                      << "the stand refused: Reading projector codes fail: wrong checksum";
+        const QStringList powerWrite{"power", "write", "--minutes", "4", "--input-code", "rs232", "--delay", "25", "--count", "2"};
+        QTest::newRow("code write refused") << QStringList{"--refuse-writes"}
+                                            << QStringList{"code", "write", "1", "--hex", "01 02"} << 5
+                                            << "the stand refused: Writing projector code ";
+        QTest::newRow("power write refused") << QStringList{"--refuse-writes"} << powerWrite << 5
+                                             << "the stand refused: Setting projector Power ON mode fail";
+        QTest::newRow("code write answered one byte long") << QStringList{"--extra-byte", "--fault-families", "A8"}
+                                                           << QStringList{"code", "write", "1", "--hex", "01 02"} << 5
+                                                           << "Writing projector codes fail";
         QTest::newRow("backup packet with a wrong sum") << QStringList{"--corrupt-packet", "3"}
                                                         << QStringList{"backup", "read", "-o", "@DIR/x.bin"} << 5
                                                         << "Error Data: wrong checksum at packet 3";

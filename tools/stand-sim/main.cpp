@@ -46,6 +46,7 @@ void usage()
                  "                 [--silent A5,A7,...] [--drop-every K] [--bad-checksum]\n"
                  "                 [--garbage N] [--split-gap MS] [--close-after K]\n"
                  "                 [--corrupt-packet P] [--memory FILE] [--fault-families A7,AA,...]\n"
+                 "                 [--refuse-writes] [--extra-byte]\n"
                  "Without --device it serves a new pseudo-terminal and prints its path first.\n"
                  "--tcp PORT: serves one TCP client at a time on PORT (0: any free port) of\n"
                  "ADDRESS (127.0.0.1 unless given), like a serial device server; prints\n"
@@ -53,6 +54,8 @@ void usage()
                  "--memory FILE: the settings memory is read from FILE (a backup file) when it\n"
                  "exists, and written to it whenever a backup write completes.\n"
                  "--corrupt-packet P: backup packet P is read with a wrong sum.\n"
+                 "--refuse-writes: code, power and serial number writes are answered \"refused\".\n"
+                 "--extra-byte: every reply ends with one byte too many.\n"
                  "--fault-families: the faults hit only requests of these start bytes.\n");
 }
 
@@ -62,8 +65,8 @@ bool parse(int argc, char **argv, Options &o)
         const std::string a = argv[i];
         auto value = [&]() -> const char * { return i + 1 < argc ? argv[++i] : nullptr; };
         const char *v = nullptr;
-        if (a == "--bad-checksum") {
-            o.faults.badChecksum = true;
+        if (a == "--bad-checksum" || a == "--refuse-writes" || a == "--extra-byte") {
+            (a == "--bad-checksum" ? o.faults.badChecksum : a == "--refuse-writes" ? o.faults.refuseWrites : o.faults.extraByte) = true;
             continue;
         }
         if (a == "--help" || a == "-h")

@@ -87,6 +87,8 @@ std::vector<Exchange> StandModel::feed(const Bytes &in)
         const bool dropped = faults_.dropEvery > 0 && requests_ % faults_.dropEvery == 0 && faults_.hits(request[0]);
         if (!dropped && !faults_.silentFamilies.count(request.front()))
             reply = answer(request);
+        if (!reply.empty() && faults_.extraByte && faults_.hits(request[0]))
+            reply.push_back(0x00);
         if (!reply.empty() && faults_.garbageBytes > 0 && faults_.hits(request[0]))
             reply.insert(reply.begin(), std::size_t(faults_.garbageBytes), std::uint8_t(0x11));
         out.push_back(Exchange{std::move(request), std::move(reply)});
@@ -124,7 +126,7 @@ Bytes StandModel::keyReply(const Bytes &r)
 Bytes StandModel::serialReply(const Bytes &r)
 {
     if (r[1] == 0x01) {
-        if (sum8(r, 2, 5) != r[5])
+        if (sum8(r, 2, 5) != r[5] || refuses(r))
             return {0x6A, 0x01, 0xA6};
         serial = (std::uint32_t(r[2]) << 16) | (std::uint32_t(r[3]) << 8) | r[4];
         return {0x6A, 0x00, 0xA6};
@@ -165,7 +167,7 @@ Bytes StandModel::slotReply(const Bytes &r)
 Bytes StandModel::slotWriteReply(const Bytes &r)
 {
     const std::uint8_t slot = r[1], baud = r[2], n = r[3];
-    const bool ok = slot < kSlots && baud <= 9 && n >= 1 && n <= kMaxCode && sum8(r, 4, 62) == r[62];
+    const bool ok = slot < kSlots && baud <= 9 && n >= 1 && n <= kMaxCode && sum8(r, 4, 62) == r[62] && !refuses(r);
     if (ok)
         codeSlots[slot] = Slot{baud, Bytes(r.begin() + 4, r.begin() + 4 + n)};
     return {0x8A, slot, std::uint8_t(ok ? 0x00 : 0x01), 0xA8};
@@ -174,7 +176,7 @@ Bytes StandModel::slotWriteReply(const Bytes &r)
 Bytes StandModel::powerReply(const Bytes &r)
 {
     if (r[1] == 0x01) {
-        const bool ok = r[2] <= 3 && r[4] <= 10 && r[5] <= 10;
+        const bool ok = r[2] <= 3 && r[4] <= 10 && r[5] <= 10 && !refuses(r);
         if (ok)
             power = Power{r[2], r[3], r[4], r[5]};
         return {0x9A, std::uint8_t(ok ? 0x00 : 0x01), 0xA9};

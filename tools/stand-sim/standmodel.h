@@ -16,6 +16,8 @@ struct Faults
     bool badChecksum = false;              // replies that carry a sum get a wrong one
     int garbageBytes = 0;                  // bytes that cannot start a reply, sent before each reply
     int corruptPacket = 0;                 // this backup packet is read with a wrong sum (0: off)
+    bool refuseWrites = false;             // code, power and serial number writes are refused
+    bool extraByte = false;                // every reply ends with one byte too many
     std::set<std::uint8_t> faultFamilies;  // the faults above hit only these request families (empty: all)
 
     bool hits(std::uint8_t family) const { return faultFamilies.empty() || faultFamilies.count(family) != 0; }
@@ -83,6 +85,7 @@ private:
     Bytes backupWriteReply(const Bytes &r);
     Bytes sensitivityReply(const Bytes &r);
     Bytes codeReplyOf(std::uint8_t slot) const;
+    bool refuses(const Bytes &write) const { return faults_.refuseWrites && faults_.hits(write[0]); }
 
     Faults faults_;
     Bytes pending_;
