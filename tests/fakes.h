@@ -32,6 +32,10 @@ public:
     QList<QByteArray> written;
     QList<int> openAttempts;
     bool failWrites = false;
+    // Why a port that does not exist fails to open.
+    OpenFailure::Cause failure = OpenFailure::Cause::Missing;
+
+    static QString deviceOf(int n) { return QStringLiteral("/dev/ttyFAKE%1").arg(n - 1); }
 
     // Answers before returning, as a serial device does.
     void open(int n) override
@@ -39,13 +43,14 @@ public:
         close();
         openAttempts << n;
         if (!existing.count(n)) {
-            emit openFailed(QStringLiteral("no such port"));
+            emit openFailed(OpenFailure{failure, deviceOf(n), QStringLiteral("No such file or directory"), QStringLiteral("dialout")});
             return;
         }
         openPort = n;
         emit opened();
     }
     void close() override { openPort = 0; }
+    Choice describe(int n) const override { return Choice{deviceOf(n), QStringLiteral("Fake UART"), existing.count(n) != 0}; }
     bool isOpen() const override { return openPort != 0; }
     bool write(const QByteArray &frame) override
     {

@@ -2,19 +2,11 @@
 
 #include "platform/settingsstore.h"
 
+#include <QFileInfo>
+
 Q_LOGGING_CATEGORY(lcPort, "stand.port", QtInfoMsg)
 
 namespace stand {
-
-QString deviceForPort(const SettingsStore &store, int portNumber)
-{
-#ifdef Q_OS_WIN
-    const QString fallback = QStringLiteral("COM%1").arg(portNumber);
-#else
-    const QString fallback = QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
-#endif
-    return store.read(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(portNumber), fallback);
-}
 
 QtSerialPort::QtSerialPort(const SettingsStore &store, QObject *parent) : QtSerialPort(parent)
 {
@@ -45,18 +37,46 @@ QtSerialPort::QtSerialPort(QObject *parent) : SerialPort(parent)
 void QtSerialPort::open(int portNumber)
 {
     close();
-    if (!store_ || portNumber < 1 || portNumber > 4) {
-        error_ = QStringLiteral("no port %1").arg(portNumber);
-        emit openFailed(error_);
+    const QString device = store_ && portNumber >= 1 && portNumber <= 4 ? deviceForPort(*store_, portNumber, presentPorts())
+                                                                        : QString();
+    if (device.isEmpty()) {
+        failure_ = OpenFailure{OpenFailure::Cause::NoDevice, QStringLiteral("COM%1").arg(portNumber),
+                               QStringLiteral("no serial port present for COM%1").arg(portNumber), {}};
+        qCInfo(lcPort) << "cannot open" << failure_.device << ':' << failure_.reason;
+        emit openFailed(failure_);
         return;
     }
-    openDevice(deviceForPort(*store_, portNumber));
+    openDevice(device);
+}
+
+SerialPort::Choice QtSerialPort::describe(int portNumber) const
+{
+    const QList<PresentPort> present = presentPorts();
+    Choice c;
+    if (store_)
+        c.device = deviceForPort(*store_, portNumber, present);
+    if (isTcpDevice(c.device)) {
+        c.present = true; // a server's presence shows only on connecting
+        return c;
+    }
+    const QString canonical = QFileInfo(c.device).canonicalFilePath();
+    for (const PresentPort &p : present)
+        if (p.device == c.device || p.systemName == c.device || (!canonical.isEmpty() && QFileInfo(p.systemName).canonicalFilePath() == canonical)) {
+            c.present = true;
+            c.description = p.description;
+        }
+#ifdef Q_OS_UNIX
+    // Pseudo-terminals and ports Qt does not list are there all the same.
+    if (!c.present && !c.device.isEmpty() && QFileInfo::exists(c.device))
+        c.present = true;
+#endif
+    return c;
 }
 
 void QtSerialPort::openDevice(const QString &device)
 {
     close();
-    error_.clear();
+    failure_ = {};
     device_ = device;
     failedRecoveries_ = 0;
     line_ = isTcpDevice(device) ? static_cast<Transport *>(&server_) : &serial_;
@@ -75,16 +95,17 @@ void QtSerialPort::onOpened()
         emit opened();
 }
 
-void QtSerialPort::onOpenFailed(const QString &reason)
+void QtSerialPort::onOpenFailed(const OpenFailure &failure)
 {
     const bool recovering = state_ == State::Reopening;
     state_ = State::Closed;
-    error_ = reason;
-    qCInfo(lcPort) << "cannot open" << device_ << ':' << reason;
+    failure_ = failure;
+    failure_.device = device_;
+    qCInfo(lcPort) << "cannot open" << device_ << ':' << failure.reason;
     if (recovering)
         giveUp();
     else
-        emit openFailed(reason);
+        emit openFailed(failure_);
 }
 
 void QtSerialPort::close()

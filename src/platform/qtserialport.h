@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/portdiscovery.h"
 #include "platform/serialport.h"
 #include "platform/serialtransport.h"
 #include "platform/tcptransport.h"
@@ -7,13 +8,6 @@
 #include <QTimer>
 
 namespace stand {
-
-class SettingsStore;
-
-// Device name of port number n: "COMn" on Windows; elsewhere the store's [Ports] COMn entry,
-// by default the kernel's name of the PC's n-th COM port, /dev/ttyS(n-1). Either may name a
-// serial device server as tcp://HOST:PORT.
-QString deviceForPort(const SettingsStore &store, int portNumber);
 
 // The line on a serial device (9600,n,8,1) or on a serial device server over TCP. A line that
 // fails is reopened; one that keeps failing is lost().
@@ -26,6 +20,7 @@ public:
     explicit QtSerialPort(QObject *parent = nullptr);
 
     void open(int portNumber) override;
+    Choice describe(int portNumber) const override;
     // Opens a device by name: a serial device, COMn, or tcp://HOST:PORT. A serial device and a
     // malformed address report before this returns, a device server once it has answered or
     // after connectTimeout().
@@ -35,8 +30,9 @@ public:
     bool write(const QByteArray &frame) override;
     void drain() override;
 
-    // Why the last open failed, in the system's words.
-    QString errorString() const { return error_; }
+    // Why the last open failed.
+    const OpenFailure &failure() const { return failure_; }
+    QString errorString() const { return failure_.reason; }
 
     // How long a connection to a device server may take to come up.
     static constexpr int kConnectMs = TcpTransport::kConnectMs;
@@ -46,7 +42,7 @@ private:
     enum class State { Closed, Opening, Open, Reopening };
 
     void onOpened();
-    void onOpenFailed(const QString &reason);
+    void onOpenFailed(const OpenFailure &failure);
     void recover();
     void giveUp();
 
@@ -59,7 +55,7 @@ private:
     Transport *line_ = &serial_;
     State state_ = State::Closed;
     QString device_;
-    QString error_;
+    OpenFailure failure_;
     // A failing line keeps signalling; it is reopened once, after the current event.
     QTimer recovery_;
     int failedRecoveries_ = 0;

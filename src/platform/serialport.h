@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/link/line.h"
+#include "core/link/openfailure.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -28,9 +29,23 @@ public:
     // announced yet.
     void drain() override {}
 
+    // What port number n opens, for the port menu: the device and the adapter's description;
+    // an empty device when none is set or present.
+    struct Choice
+    {
+        QString device;
+        QString description;
+        bool present = false;
+    };
+    virtual Choice describe(int portNumber) const
+    {
+        Q_UNUSED(portNumber);
+        return {};
+    }
+
 signals:
     void opened();
-    void openFailed(const QString &reason);
+    void openFailed(const stand::OpenFailure &failure);
     void received(const QByteArray &bytes);
     // The open port failed for good (unplugged adapter, closed line); it is closed already.
     void lost();

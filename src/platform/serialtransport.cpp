@@ -1,6 +1,45 @@
 #include "platform/serialtransport.h"
 
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <unistd.h>
+#endif
+
 namespace stand {
+
+namespace {
+
+// Qt reports a device that another program has locked and one the user may not open alike.
+OpenFailure failureOf(const QString &device, QSerialPort::SerialPortError error, const QString &reason)
+{
+    OpenFailure f;
+    f.device = device;
+    f.reason = reason;
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        f.cause = OpenFailure::Cause::Missing;
+        break;
+    case QSerialPort::OpenError:
+        f.cause = OpenFailure::Cause::Busy;
+        break;
+    case QSerialPort::PermissionError:
+        f.cause = OpenFailure::Cause::Busy;
+#ifdef Q_OS_UNIX
+        if (::access(QFile::encodeName(device).constData(), R_OK | W_OK) != 0)
+            f.cause = errno == ENOENT ? OpenFailure::Cause::Missing : OpenFailure::Cause::NoPermission;
+#endif
+        break;
+    default:
+        break;
+    }
+    if (f.cause == OpenFailure::Cause::NoPermission)
+        f.group = QFileInfo(device).group();
+    return f;
+}
+
+} // namespace
 
 SerialTransport::SerialTransport(QObject *parent) : Transport(parent)
 {
@@ -20,9 +59,9 @@ void SerialTransport::open(const QString &device)
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!port_.open(QIODevice::ReadWrite)) {
-        const QString reason = port_.errorString();
+        const OpenFailure failure = failureOf(device, port_.error(), port_.errorString());
         port_.clearError();
-        emit openFailed(reason);
+        emit openFailed(failure);
         return;
     }
     emit opened();

@@ -26,7 +26,7 @@ TcpTransport::TcpTransport(QObject *parent) : Transport(parent)
 {
     connectTimer_.setSingleShot(true);
     connect(&connectTimer_, &QTimer::timeout, this,
-            [this] { fail(QStringLiteral("no connection within %1 ms").arg(connectMs_)); });
+            [this] { fail(OpenFailure::Cause::NoAnswer, QStringLiteral("no connection within %1 ms").arg(connectMs_)); });
 }
 
 TcpTransport::~TcpTransport()
@@ -37,9 +37,10 @@ TcpTransport::~TcpTransport()
 void TcpTransport::open(const QString &device)
 {
     close();
+    device_ = device;
     const auto address = tcpAddressOf(device);
     if (!address) {
-        emit openFailed(QStringLiteral("malformed address, tcp://HOST:PORT expected"));
+        fail(OpenFailure::Cause::Malformed, QStringLiteral("malformed address, tcp://HOST:PORT expected"));
         return;
     }
     socket_ = new QTcpSocket(this);
@@ -99,7 +100,10 @@ void TcpTransport::onError(QAbstractSocket::SocketError error)
     if (error == QAbstractSocket::SocketTimeoutError)
         return;
     if (!connected_) {
-        fail(socket_->errorString());
+        const OpenFailure::Cause cause = error == QAbstractSocket::ConnectionRefusedError ? OpenFailure::Cause::Refused
+                                         : error == QAbstractSocket::HostNotFoundError    ? OpenFailure::Cause::Missing
+                                                                                          : OpenFailure::Cause::Other;
+        fail(cause, socket_->errorString());
         return;
     }
     qCDebug(lcPort) << "error" << error << socket_->errorString();
@@ -107,10 +111,10 @@ void TcpTransport::onError(QAbstractSocket::SocketError error)
     emit failed();
 }
 
-void TcpTransport::fail(const QString &reason)
+void TcpTransport::fail(OpenFailure::Cause cause, const QString &reason)
 {
     close();
-    emit openFailed(reason);
+    emit openFailed(OpenFailure{cause, device_, reason, {}});
 }
 
 } // namespace stand

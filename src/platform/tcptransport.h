@@ -43,7 +43,7 @@ public:
 private:
     void onConnected();
     void onError(QAbstractSocket::SocketError error);
-    void fail(const QString &reason);
+    void fail(OpenFailure::Cause cause, const QString &reason);
 
     // A new socket for each connection: one given up on, with its own signals still on the way
     // (possibly from the middle of its own emission), stays apart from the next.
@@ -51,6 +51,7 @@ private:
     bool connected_ = false;
     QTimer connectTimer_;
     int connectMs_ = kConnectMs;
+    QString device_;
 };
 
 } // namespace stand

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/link/openfailure.h"
+
 #include <QByteArray>
 #include <QLoggingCategory>
 #include <QObject>
@@ -29,7 +31,7 @@ public:
 
 signals:
     void opened();
-    void openFailed(const QString &reason);
+    void openFailed(const stand::OpenFailure &failure);
     void received(const QByteArray &bytes);
     // The open line failed (read error, hang-up, connection dropped). It may say so several
     // times for one fault.

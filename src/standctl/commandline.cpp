@@ -222,6 +222,8 @@ Text helpOf(const QString &group)
         return Text::CtlHelpPower;
     if (group == QLatin1String("backup"))
         return Text::CtlHelpBackup;
+    if (group == QLatin1String("ports"))
+        return Text::CtlHelpPorts;
     return Text::CtlUsage;
 }
 
@@ -287,7 +289,7 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
         {"code", "write", Job::CodeWrite, "SLOT"},       {"code", "read", Job::CodeRead, "SLOT"},
         {"code", "delete", Job::CodeDelete, "SLOT"},     {"power", "read", Job::PowerRead, nullptr},
         {"power", "write", Job::PowerWrite, nullptr},    {"backup", "read", Job::BackupRead, nullptr},
-        {"backup", "write", Job::BackupWrite, "FILE"},
+        {"backup", "write", Job::BackupWrite, "FILE"},   {"ports", nullptr, Job::Ports, nullptr},
     };
     QStringList ops;
     bool known = false;
@@ -340,6 +342,12 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
     c.json = p.has("--json");
     c.verbose = p.has("--verbose");
     c.ports = p.options.value(QStringLiteral("--port"));
+    if (c.job == Job::Ports) {
+        // The machine's own ports: there is no stand to talk to.
+        if (!c.ports.isEmpty())
+            return UsageError{cat(Text::CtlUnknownOption).arg(QStringLiteral("--port"))};
+        return c;
+    }
     if (c.ports.isEmpty())
         return UsageError{cat(Text::CtlMissingPort)};
     for (int i = 0; i < c.ports.size(); ++i) {

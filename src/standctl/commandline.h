@@ -24,7 +24,7 @@ enum ExitStatus : int {
     ExitRefused = 5,     // the stand refused, or answered wrongly
 };
 
-enum class Job { Probe, Key, CodeWrite, CodeRead, CodeDelete, PowerRead, PowerWrite, BackupRead, BackupWrite };
+enum class Job { Probe, Key, CodeWrite, CodeRead, CodeDelete, PowerRead, PowerWrite, BackupRead, BackupWrite, Ports };
 
 // A command line taken apart and checked: everything the stands will be sent is known before a
 // port opens.

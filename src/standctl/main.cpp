@@ -1,5 +1,6 @@
 // standctl: the stand from the command line, on one port or on many at once.
 #include "core/text/catalogue.h"
+#include "core/text/eventtexts.h"
 #include "platform/qtserialport.h"
 #include "standctl/commandline.h"
 #include "standctl/report.h"
@@ -31,6 +32,10 @@ int main(int argc, char **argv)
         return error->status;
     }
     const Command &command = std::get<Command>(parsed);
+    if (command.job == Job::Ports) {
+        std::fputs(qPrintable(portsListing(cat, presentPorts(), command.json)), stdout);
+        return ExitOk;
+    }
     if (command.verbose)
         QLoggingCategory::setFilterRules(QStringLiteral("stand.link.debug=true\nstand.port.info=true"));
 
@@ -44,7 +49,9 @@ int main(int argc, char **argv)
         auto *session = new StandSession(command, command.ports[i], i, *port, cat, &app);
         QObject::connect(port, &SerialPort::opened, session, [session] { session->start(true, {}); });
         QObject::connect(port, &SerialPort::openFailed, session,
-                         [session](const QString &reason) { session->start(false, reason); });
+                         [session, &cat](const OpenFailure &failure) {
+                             session->start(false, openFailureText(cat, failure, qEnvironmentVariable("USER")));
+                         });
         QObject::connect(session, &StandSession::progressed, &app,
                          [&report, i, session](int done, int total, const QString &text) {
                              report.progress(i, session->device(), done, total, text);

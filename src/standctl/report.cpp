@@ -5,8 +5,44 @@
 #include "standctl/standsession.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace stand {
+
+QString portsListing(const Catalogue &cat, const QList<PresentPort> &ports, bool json)
+{
+    constexpr int kMenuPorts = 4;
+    QString out;
+    if (json) {
+        for (int i = 0; i < ports.size(); ++i) {
+            QJsonObject o;
+            o.insert(QStringLiteral("port"), i < kMenuPorts ? QJsonValue(QStringLiteral("COM%1").arg(i + 1)) : QJsonValue());
+            o.insert(QStringLiteral("device"), ports[i].device);
+            o.insert(QStringLiteral("systemName"), ports[i].systemName);
+            o.insert(QStringLiteral("description"), ports[i].description);
+            o.insert(QStringLiteral("usb"), ports[i].usb);
+            out += QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + QLatin1Char('\n');
+        }
+        return out;
+    }
+    if (ports.isEmpty())
+        return cat(Text::CtlPortsNone) + QLatin1Char('\n');
+    qsizetype width = 0;
+    for (const PresentPort &p : ports)
+        width = std::max(width, p.device.size());
+    const QStringList header = cat(Text::CtlPortsHeader).split(QStringLiteral("  "));
+    width = std::max(width, header.value(1).size());
+    auto line = [&](const QString &port, const QString &device, const QString &description) {
+        return (port.leftJustified(6) + device.leftJustified(width + 2) + description).trimmed() + QLatin1Char('\n');
+    };
+    out += line(header.value(0), header.value(1), header.value(2));
+    for (int i = 0; i < ports.size(); ++i) {
+        const QString port = i < kMenuPorts ? QStringLiteral("COM%1").arg(i + 1) : QStringLiteral("-");
+        const QString kernel = ports[i].device == ports[i].systemName ? QString() : QStringLiteral(" -> ") + ports[i].systemName;
+        out += line(port, ports[i].device, ports[i].description + kernel);
+    }
+    return out;
+}
 
 Report::Report(const Catalogue &catalogue, std::FILE *progressTo, bool terminal)
     : cat_(catalogue), out_(progressTo), terminal_(terminal)

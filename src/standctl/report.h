@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/portdiscovery.h"
+
 #include <QList>
 #include <QString>
 #include <cstdio>
@@ -11,6 +13,10 @@ class StandSession;
 
 // Where standctl shows what happens: a progress bar per port on a terminal, plain lines
 // otherwise, and the summary (a table, or one JSON object per port).
+// `standctl ports`: the ports present in the order the console's COM1 to COM4 take them, as a
+// table or one JSON object per port and line.
+QString portsListing(const Catalogue &catalogue, const QList<PresentPort> &ports, bool json);
+
 class Report
 {
 public:

@@ -83,6 +83,9 @@ void StandSession::send()
             finish(ExitPort, cat_(Text::CtlPortLost));
         break;
     }
+    case Job::Ports: // answered without a stand
+        finish(ExitUsage, {});
+        break;
     }
 }
 

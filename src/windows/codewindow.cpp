@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QAbstractItemView>
+#include <QStyle>
 
 namespace stand {
 
@@ -30,6 +32,13 @@ void fillList(QComboBox *combo, const QStringList &entries)
     combo->clear();
     combo->addItems(entries);
     combo->setCurrentIndex(-1);
+    // The drop-down shows whole names; the closed box keeps its size.
+    const QFontMetrics metrics(combo->view()->font());
+    int widest = 0;
+    for (const QString &e : entries)
+        widest = std::max(widest, metrics.horizontalAdvance(e));
+    const int margins = 2 * combo->view()->frameWidth() + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    combo->view()->setMinimumWidth(widest + margins);
 }
 
 } // namespace

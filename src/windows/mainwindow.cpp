@@ -2,6 +2,7 @@
 
 #include "core/files/itemreader.h"
 #include "core/link/frames.h"
+#include "core/text/eventtexts.h"
 #include "platform/desktop.h"
 #include "platform/serialport.h"
 #include "platform/settingsstore.h"
@@ -252,6 +253,7 @@ void MainWindow::buildMenus()
 
     QMenu *c = bar->addMenu(catalogue_(Text::PortMenu));
     c->setObjectName(QStringLiteral("C"));
+    connect(c, &QMenu::aboutToShow, this, &MainWindow::describePorts);
     for (int i = 0; i < 4; ++i) {
         QAction *a = c->addAction(catalogue_.portItem(i + 1));
         a->setObjectName(QStringLiteral("CK_%1").arg(i));
@@ -263,6 +265,7 @@ void MainWindow::buildMenus()
         });
         portItems_[i] = a;
     }
+    describePorts();
 
     if (!edition_.setupAndHelpMenus)
         return;
@@ -366,11 +369,24 @@ void MainWindow::onPortOpened()
     link_.probe();
 }
 
-void MainWindow::onPortOpenFailed()
+void MainWindow::onPortOpenFailed(const OpenFailure &failure)
 {
     if (openingPort_ == 0)
         return;
-    ShowMessage(catalogue_.portFailure(std::exchange(openingPort_, 0)));
+    // Whatever the line said before, nothing goes out now.
+    ShowStatus(catalogue_(Text::NoPortOpenStatus));
+    const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    ShowMessage(catalogue_.portFailure(std::exchange(openingPort_, 0)) + QStringLiteral("\n\n")
+                + openFailureText(catalogue_, failure, user));
+}
+
+void MainWindow::describePorts()
+{
+    for (int i = 0; i < int(portItems_.size()); ++i) {
+        const SerialPort::Choice choice = port_.describe(i + 1);
+        portItems_[std::size_t(i)]->setText(
+            portItemText(catalogue_, i + 1, choice.device, choice.description, choice.present));
+    }
 }
 
 void MainWindow::onPortLost()

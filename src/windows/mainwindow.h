@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/files/keytables.h"
+#include "core/link/openfailure.h"
 #include "core/text/catalogue.h"
 #include "core/text/edition.h"
 #include "windows/kit/layouts.h"
@@ -77,7 +78,9 @@ private:
     void buildMenus();
     void portReopen();
     void onPortOpened();
-    void onPortOpenFailed();
+    void onPortOpenFailed(const OpenFailure &failure);
+    // The port menu names the device behind each port, as it is when the menu opens.
+    void describePorts();
     void onPortLost();
     void onZonePressed(int zone);
     void onZoneReleased(int zone);

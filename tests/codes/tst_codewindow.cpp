@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,6 +181,29 @@ private slots:
             QVERIFY(checked(w, "Option3"));
             click(w, "Command1");
             QCOMPARE(rig.port.written.last().left(6), bytes("a80003020102"));
+        });
+    }
+
+    // A long model name shows whole in the open list; the closed box keeps its size.
+    void modelListShowsWholeNames()
+    {
+        const QString longName = QStringLiteral("PowerLite Pro Z8450WUNL series");
+        CodeRig rig(quessa());
+        rig.folder.write(QStringLiteral("232Code/Beta/") + longName + QStringLiteral(".ini"),
+                         "[Option]\r\nBaudRate=9600\r\nOpen=01\r\nClose=02\r\n");
+        rig.with(kProjector, [&](CodeWindow *w) {
+            clickZone(w, 1);
+            auto *models = ctl<QComboBox>(w, "Combo4");
+            const QSize closed = models->size();
+            ctl<QComboBox>(w, "Combo3")->setCurrentIndex(1);
+            QCOMPARE(models->itemText(1), longName);
+            models->showPopup();
+            const int needed = QFontMetrics(models->view()->font()).horizontalAdvance(longName);
+            QVERIFY2(models->view()->viewport()->width() > needed,
+                     qPrintable(QStringLiteral("%1 px for %2 px").arg(models->view()->viewport()->width()).arg(needed)));
+            models->hidePopup();
+            QCOMPARE(models->size(), closed);
+            QVERIFY(closed.width() < needed);
         });
     }
 

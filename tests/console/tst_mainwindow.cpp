@@ -131,20 +131,71 @@ private slots:
         QCOMPARE(rig.child<QLabel>(QStringLiteral("Label3"))->text(), caption);
     }
 
-    void storedPortThatDoesNotExist()
+    // The message names the device and the cause, and says what to do, in the edition's language.
+    void storedPortThatCannotBeOpened_data()
     {
-        WindowRig rig(quessa(), [](WindowRig &r) {
+        QTest::addColumn<bool>("chinese");
+        QTest::addColumn<int>("cause");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << false << int(OpenFailure::Cause::Missing)
+                                 << "Error! Serial port 2 does not exist, or being used by other programme\n\n"
+                                    "/dev/ttyFAKE1 does not exist. Check that the adapter is plugged in and the "
+                                    "device name is right.";
+        QTest::newRow("busy") << false << int(OpenFailure::Cause::Busy)
+                              << "Error! Serial port 2 does not exist, or being used by other programme\n\n"
+                                 "/dev/ttyFAKE1 is in use by another program. Close that program and choose the port again.";
+        QTest::newRow("no permission") << false << int(OpenFailure::Cause::NoPermission)
+                                       << "Error! Serial port 2 does not exist, or being used by other programme\n\n"
+                                          "You have no permission to open /dev/ttyFAKE1. Add your user to the group that "
+                                          "owns it, dialout (usually dialout): sudo adduser teacher dialout, then log out "
+                                          "and log in again.";
+        QTest::newRow("no permission, Chinese")
+            << true << int(OpenFailure::Cause::NoPermission)
+            << QString::fromUtf8("运行失败，串口 2不存在或被其他程序占用\n\n没有打开 /dev/ttyFAKE1 的权限。请把用户加入拥有该设备的"
+                                 "用户组 dialout（通常是 dialout）：sudo adduser teacher dialout，然后注销并重新登录。");
+        QTest::newRow("no port present") << false << int(OpenFailure::Cause::NoDevice)
+                                         << "Error! Serial port 2 does not exist, or being used by other programme\n\n"
+                                            "No serial port is present. Plug in a USB serial adapter, or name the "
+                                            "device in the [Ports] group of the settings file.";
+    }
+    void storedPortThatCannotBeOpened()
+    {
+        QFETCH(bool, chinese);
+        QFETCH(int, cause);
+        QFETCH(QString, message);
+        qputenv("USER", "teacher");
+        WindowRig rig(chinese ? lunderel() : quessa(), [&](WindowRig &r) {
             r.settings.write(QStringLiteral("Settings"), QStringLiteral("combo1.listindex"), QStringLiteral("1"));
             r.port.existing = {1};
+            r.port.failure = OpenFailure::Cause(cause);
         });
         QVERIFY(rig.startUp());
         QCOMPARE(rig.desktop.messages.size(), 1);
-        QCOMPARE(rig.desktop.messages[0].caption, QStringLiteral("Quessa"));
-        QCOMPARE(rig.desktop.messages[0].text,
-                 QStringLiteral("Error! Serial port 2 does not exist, or being used by other programme"));
+        QCOMPARE(rig.desktop.messages[0].caption, chinese ? QStringLiteral("Lunderel") : QStringLiteral("Quessa"));
+        QCOMPARE(rig.desktop.messages[0].text, message);
+        QCOMPARE(rig.window->statusText(), Catalogue(chinese ? Language::Chinese : Language::English)(Text::NoPortOpenStatus));
         QVERIFY(!rig.port.isOpen());
         QVERIFY(!portChecks(rig).contains(true));
         QVERIFY(rig.port.written.isEmpty());
+    }
+
+    // Each port's entry names its device, as things are when the menu opens.
+    void portMenuNamesTheDevices()
+    {
+        WindowRig rig(quessa(), [](WindowRig &r) { r.port.existing = {1, 2}; });
+        QVERIFY(rig.startUp());
+        auto *menu = rig.child<QMenu>(QStringLiteral("C"));
+        auto captions = [&] {
+            QStringList out;
+            for (int i = 0; i < 4; ++i)
+                out << rig.child<QAction>(QStringLiteral("CK_%1").arg(i))->text();
+            return out;
+        };
+        QCOMPARE(captions(), (QStringList{"Port 1  /dev/ttyFAKE0 (Fake UART)", "Port 2  /dev/ttyFAKE1 (Fake UART)",
+                                          "Port 3  /dev/ttyFAKE2 (not present)", "Port 4  /dev/ttyFAKE3 (not present)"}));
+        rig.port.existing = {1, 2, 3}; // an adapter plugged in meanwhile
+        emit menu->aboutToShow();
+        QCOMPARE(captions()[2], QStringLiteral("Port 3  /dev/ttyFAKE2 (Fake UART)"));
     }
 
     void choosingPorts()
@@ -165,9 +216,15 @@ private slots:
         QCOMPARE(rig.port.openPort, 3);
         QCOMPARE(portChecks(rig), (QList<bool>{false, false, true, false}));
 
-        // A port that does not exist: the message, and no check mark at all.
+        // A port that does not exist: the message, no check mark at all, and a status line that
+        // no longer says the line works.
+        rig.port.deliver(bytes("5A00FFA5"));
+        rig.ticks(25);
+        QCOMPARE(rig.window->statusText(), QString::fromUtf8("系统连接成功"));
         rig.child<QAction>(QStringLiteral("CK_3"))->trigger();
-        QCOMPARE(rig.desktop.messageTexts(), QStringList{QString::fromUtf8("运行失败，串口 4不存在或被其他程序占用")});
+        QCOMPARE(rig.desktop.messages.size(), 1);
+        QVERIFY(rig.desktop.messages[0].text.startsWith(QString::fromUtf8("运行失败，串口 4不存在或被其他程序占用\n\n/dev/ttyFAKE3 ")));
+        QCOMPARE(rig.window->statusText(), QString::fromUtf8("未打开串口"));
         QCOMPARE(portChecks(rig), (QList<bool>{false, false, false, false}));
         QVERIFY(!rig.port.isOpen());
         QCOMPARE(rig.port.written.size(), 3);
@@ -297,7 +354,9 @@ private slots:
         for (QAction *a : rig.window->menuBar()->actions())
             titles << a->text();
         QCOMPARE(titles, menus);
-        QCOMPARE(rig.child<QAction>(QStringLiteral("CK_0"))->text(), portItem);
+        // The port's own caption first, then the device it opens.
+        const QString item = rig.child<QAction>(QStringLiteral("CK_0"))->text();
+        QVERIFY2(item.startsWith(portItem + QStringLiteral("  /dev/ttyFAKE0")), qPrintable(item));
         QCOMPARE(rig.window->windowTitle(), editionByIndex(edition).caption);
         if (menus.size() > 1) {
             QVERIFY(!rig.child<QAction>(QStringLiteral("AA"))->isVisible());

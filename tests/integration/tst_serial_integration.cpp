@@ -79,7 +79,8 @@ private slots:
             QVERIFY(ck(1)->isChecked());
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(rig.desktop.messages.size(), 1, 2 * QtSerialPort::kConnectMs);
-            QCOMPARE(rig.desktop.messages[0].text, Catalogue(lunderel().language).portFailure(1));
+            QVERIFY(rig.desktop.messages[0].text.startsWith(Catalogue(lunderel().language).portFailure(1)));
+            QVERIFY2(rig.desktop.messages[0].text.contains(QString::fromUtf8("没有应答")), qPrintable(rig.desktop.messages[0].text));
             QVERIFY(!ck(1)->isChecked());
         }
         QVERIFY(!ck(0)->isChecked());

@@ -1,5 +1,6 @@
 #include "fakes.h"
 #include "hangingserver.h"
+#include "platform/portdiscovery.h"
 #include "platform/qtserialport.h"
 #include "platform/settingsstore.h"
 
@@ -14,22 +15,50 @@
 using namespace stand;
 using namespace stand::test;
 
+namespace {
+// "usb:/dev/serial/by-id/x, /dev/ttyS0": the ports present, USB adapters marked
+QList<PresentPort> portsOf(const QString &list)
+{
+    QList<PresentPort> ports;
+    for (QString item : list.split(u',', Qt::SkipEmptyParts)) {
+        item = item.trimmed();
+        PresentPort p;
+        p.usb = item.startsWith(QLatin1String("usb:"));
+        p.device = p.systemName = p.usb ? item.mid(4) : item;
+        ports << p;
+    }
+    return ports;
+}
+QStringList devicesOf(const QList<PresentPort> &ports)
+{
+    QStringList out;
+    for (const PresentPort &p : ports)
+        out << p.device;
+    return out;
+}
+} // namespace
+
 class TestSerialPort : public QObject
 {
     Q_OBJECT
 private slots:
     void devicesOfThePorts_data()
     {
+        QTest::addColumn<QString>("present"); // in the order found
         QTest::addColumn<int>("port");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("device");
-        QTest::newRow("COM1 default") << 1 << QString() << "/dev/ttyS0";
-        QTest::newRow("COM4 default") << 4 << QString() << "/dev/ttyS3";
-        QTest::newRow("COM2 on a USB adapter") << 2 << "/dev/ttyUSB0" << "/dev/ttyUSB0";
-        QTest::newRow("COM3 on a device server") << 3 << "tcp://room102-serial:4001" << "tcp://room102-serial:4001";
+        const QString pc = QStringLiteral("/dev/ttyS0, /dev/ttyS1, usb:/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0");
+        QTest::newRow("COM1 is the USB adapter") << pc << 1 << QString() << "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0";
+        QTest::newRow("COM2 the first built-in port") << pc << 2 << QString() << "/dev/ttyS0";
+        QTest::newRow("COM4 beyond the ports present") << pc << 4 << QString() << "";
+        QTest::newRow("no port present") << QString() << 1 << QString() << "";
+        QTest::newRow("a stored device wins") << pc << 1 << "/dev/ttyUSB3" << "/dev/ttyUSB3";
+        QTest::newRow("COM3 on a device server") << pc << 3 << "tcp://room102-serial:4001" << "tcp://room102-serial:4001";
     }
     void devicesOfThePorts()
     {
+        QFETCH(QString, present);
         QFETCH(int, port);
         QFETCH(QString, stored);
         QFETCH(QString, device);
@@ -37,7 +66,48 @@ private slots:
         SettingsStore store(QStringLiteral("Quessa"));
         if (!stored.isEmpty())
             store.write(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(port), stored);
-        QCOMPARE(deviceForPort(store, port), device);
+        QCOMPARE(deviceForPort(store, port, stand::portOrder(portsOf(present))), device);
+    }
+
+    // The same adapters give the same ports whatever order the system lists them in.
+    void portOrder_data()
+    {
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<QStringList>("ordered");
+        QTest::newRow("USB adapters first, by stable name")
+            << "/dev/ttyS0, usb:/dev/serial/by-id/usb-Prolific_B, usb:/dev/serial/by-id/usb-FTDI_A"
+            << QStringList{"/dev/serial/by-id/usb-FTDI_A", "/dev/serial/by-id/usb-Prolific_B", "/dev/ttyS0"};
+        QTest::newRow("built-in ports by number") << "/dev/ttyS10, /dev/ttyS2, /dev/ttyS1"
+                                                  << QStringList{"/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS10"};
+        QTest::newRow("adapters without a stable name by number") << "usb:/dev/ttyUSB10, usb:/dev/ttyACM0, usb:/dev/ttyUSB9"
+                                                                  << QStringList{"/dev/ttyACM0", "/dev/ttyUSB9", "/dev/ttyUSB10"};
+    }
+    void portOrder()
+    {
+        QFETCH(QString, found);
+        QFETCH(QStringList, ordered);
+        QCOMPARE(devicesOf(stand::portOrder(portsOf(found))), ordered);
+        QList<PresentPort> reversed = portsOf(found);
+        std::reverse(reversed.begin(), reversed.end());
+        QCOMPARE(devicesOf(stand::portOrder(reversed)), ordered);
+    }
+
+    // An adapter is opened under the name that stays with it, where the system gives one.
+    void stableNamesFromTheLinks()
+    {
+        QTemporaryDir dir;
+        const QString byId = dir.filePath(QStringLiteral("by-id"));
+        QVERIFY(QDir().mkpath(byId));
+        const QString usb0 = dir.filePath(QStringLiteral("ttyUSB0")), usb1 = dir.filePath(QStringLiteral("ttyUSB1"));
+        for (const QString &f : {usb0, usb1}) {
+            QFile file(f);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QString stable = byId + QStringLiteral("/usb-FTDI_FT232R_A1-if00-port0");
+        QVERIFY(QFile::link(QStringLiteral("../ttyUSB1"), stable));
+        const QList<PresentPort> ports = withStableNames(portsOf(QStringLiteral("usb:%1, usb:%2").arg(usb0, usb1)), byId);
+        QCOMPARE(devicesOf(ports), (QStringList{usb0, stable}));
+        QCOMPARE(ports[1].systemName, usb1);
     }
 
     // A serial device answers before open() returns.
@@ -50,11 +120,16 @@ private slots:
         QSignalSpy opened(&port, &SerialPort::opened);
         QSignalSpy failed(&port, &SerialPort::openFailed);
         int expected = 0;
-        for (int n : {1, 0, 5}) {
+        const std::pair<int, OpenFailure::Cause> cases[] = {
+            {1, OpenFailure::Cause::Missing}, {0, OpenFailure::Cause::NoDevice}, {5, OpenFailure::Cause::NoDevice}};
+        for (const auto &[n, cause] : cases) {
             port.open(n);
             QCOMPARE(failed.size(), ++expected);
-            QVERIFY(!failed.last()[0].toString().isEmpty());
+            const auto failure = failed.last()[0].value<OpenFailure>();
+            QCOMPARE(failure.cause, cause);
+            QVERIFY(!failure.reason.isEmpty());
         }
+        QCOMPARE(failed[0][0].value<OpenFailure>().device, QStringLiteral("/dev/no-such-serial-device"));
         QCOMPARE(opened.size(), 0);
         QVERIFY(!port.isOpen());
         QVERIFY(!port.write(QByteArray::fromHex("A500005A")));
@@ -221,11 +296,13 @@ private slots:
         port.openDevice(QStringLiteral("tcp://127.0.0.1:%1").arg(free));
         QTRY_COMPARE(failed.size(), 1);
         QVERIFY(!port.errorString().isEmpty());
-        QCOMPARE(failed[0][0].toString(), port.errorString());
+        QCOMPARE(failed[0][0].value<OpenFailure>().reason, port.errorString());
+        QCOMPARE(failed[0][0].value<OpenFailure>().cause, OpenFailure::Cause::Refused);
         // A malformed address is refused before openDevice() returns.
         port.openDevice(QStringLiteral("tcp://127.0.0.1"));
         QCOMPARE(failed.size(), 2);
         QVERIFY(port.errorString().contains(QLatin1String("tcp://HOST:PORT")));
+        QCOMPARE(failed[1][0].value<OpenFailure>().cause, OpenFailure::Cause::Malformed);
         QVERIFY(!port.isOpen());
         QCOMPARE(opened.size(), 0);
     }
@@ -266,7 +343,8 @@ private slots:
             port.openDevice(QStringLiteral("tcp://127.0.0.1:%1").arg(good.serverPort()));
         if (fails) {
             QVERIFY(failed.wait(5 * timeoutMs));
-            QCOMPARE(failed[0][0].toString(), port.errorString());
+            QCOMPARE(failed[0][0].value<OpenFailure>().reason, port.errorString());
+            QCOMPARE(failed[0][0].value<OpenFailure>().cause, OpenFailure::Cause::NoAnswer);
             QVERIFY2(port.errorString().contains(QString::number(timeoutMs)), qPrintable(port.errorString())); // the time-out's
             QCOMPARE(opened.size(), 0);
         } else {

@@ -2,6 +2,7 @@
 // exit status of each bad one, all before any port opens.
 #include "core/text/catalogue.h"
 #include "standctl/commandline.h"
+#include "standctl/report.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -108,6 +109,7 @@ private slots:
         QTest::newRow("backup read, several ports") << "backup read -o @DIR/room{n}.bin --port p --port q"
                                                     << Job::BackupRead << 0 << 0 << 2;
         QTest::newRow("backup write") << "backup write @BACKUP --port p --port q --port r" << Job::BackupWrite << 0 << 0 << 3;
+        QTest::newRow("ports, no stand") << "ports --json" << Job::Ports << 0 << 0 << 0;
     }
     void goodLines()
     {
@@ -204,6 +206,7 @@ private slots:
         QTest::newRow("malformed url, path") << "probe --port tcp://room102:4001/x" << 2 << "malformed port address";
         QTest::newRow("malformed url, user") << "probe --port tcp://me@room102:4001" << 2 << "malformed port address";
         QTest::newRow("backup read, no output") << "backup read --port p" << 2 << "backup read needs -o FILE";
+        QTest::newRow("ports of a stand") << "ports --port p" << 2 << "unknown option: --port";
         QTest::newRow("backup read, one name for many") << "backup read -o @DIR/x.bin --port p --port q" << 2
                                                         << "needs {n} or {port}";
         QTest::newRow("backup read, no such folder") << "backup read -o @DIR/nowhere/x.bin --port p" << 1 << "cannot write";
@@ -240,6 +243,7 @@ private slots:
         QTest::newRow("code") << "code write --help" << "usage: standctl code write";
         QTest::newRow("power") << "power --help" << "usage: standctl power read";
         QTest::newRow("backup") << "backup read --help --port p" << "usage: standctl backup read";
+        QTest::newRow("ports") << "ports --help" << "usage: standctl ports";
     }
     void help()
     {
@@ -248,6 +252,39 @@ private slots:
         const ParseResult r = parseCommandLine(split(line), kCat, keyFile());
         QVERIFY(std::holds_alternative<HelpRequest>(r));
         QVERIFY2(std::get<HelpRequest>(r).text.startsWith(start), qPrintable(std::get<HelpRequest>(r).text));
+    }
+
+    // The first four ports present are COM1 to COM4; the device is what --port takes.
+    void portsListing_data()
+    {
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<QString>("listing");
+        QTest::newRow("table") << false
+                               << "PORT  DEVICE                                           DESCRIPTION\n"
+                                  "COM1  /dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0  FT232R USB UART -> /dev/ttyUSB0\n"
+                                  "COM2  /dev/ttyS0\n"
+                                  "COM3  /dev/ttyS1\n"
+                                  "COM4  /dev/ttyS2\n"
+                                  "-     /dev/ttyS3\n";
+        QTest::newRow("json") << true
+                              << "{\"description\":\"FT232R USB UART\",\"device\":\"/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0\",\"port\":\"COM1\",\"systemName\":\"/dev/ttyUSB0\",\"usb\":true}\n"
+                                 "{\"description\":\"\",\"device\":\"/dev/ttyS0\",\"port\":\"COM2\",\"systemName\":\"/dev/ttyS0\",\"usb\":false}\n"
+                                 "{\"description\":\"\",\"device\":\"/dev/ttyS1\",\"port\":\"COM3\",\"systemName\":\"/dev/ttyS1\",\"usb\":false}\n"
+                                 "{\"description\":\"\",\"device\":\"/dev/ttyS2\",\"port\":\"COM4\",\"systemName\":\"/dev/ttyS2\",\"usb\":false}\n"
+                                 "{\"description\":\"\",\"device\":\"/dev/ttyS3\",\"port\":null,\"systemName\":\"/dev/ttyS3\",\"usb\":false}\n";
+    }
+    void portsListing()
+    {
+        QFETCH(bool, json);
+        QFETCH(QString, listing);
+        QList<PresentPort> ports{{QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0"), QStringLiteral("/dev/ttyUSB0"),
+                                  QStringLiteral("FT232R USB UART"), true}};
+        for (int i = 0; i < 4; ++i) {
+            const QString tty = QStringLiteral("/dev/ttyS%1").arg(i);
+            ports << PresentPort{tty, tty, QString(), false};
+        }
+        QCOMPARE(stand::portsListing(kCat, ports, json), listing);
+        QCOMPARE(stand::portsListing(kCat, {}, json), json ? QString() : QStringLiteral("no serial port present\n"));
     }
 
     void outputNames_data()

@@ -40,6 +40,32 @@ constexpr std::array kEntries{
     Entry{Text::ReceivedDataWrong, "接收到的数据错误", "The Data Is Wrong"},
     Entry{Text::IrLearningPrompt, "请进行红外学习,学习完毕后重新启动展示台",
           "Please begin infrared study,after that reopen the equipment"},
+    Entry{Text::NoPortOpenStatus, "未打开串口", "No Port Open"},
+    Entry{Text::PortItemDescribed, "%1  %2（%3）", "%1  %2 (%3)"},
+    Entry{Text::PortItemDevice, kSameInBoth, "%1  %2"},
+    Entry{Text::PortItemAbsent, "%1  %2（不存在）", "%1  %2 (not present)"},
+    Entry{Text::PortItemNone, "%1（无串口）", "%1 (no serial port)"},
+    Entry{Text::PortCauseNoDevice,
+          "本机没有可用的串口。请接上 USB 串口适配器，或在设置文件的 [Ports] 中指定设备。",
+          "No serial port is present. Plug in a USB serial adapter, or name the device in the [Ports] "
+          "group of the settings file."},
+    Entry{Text::PortCauseMissing, "%1 不存在。请检查适配器是否接好，设备名称是否正确。",
+          "%1 does not exist. Check that the adapter is plugged in and the device name is right."},
+    Entry{Text::PortCauseBusy, "%1 正被其他程序使用。请关闭该程序后重新选择串口。",
+          "%1 is in use by another program. Close that program and choose the port again."},
+    Entry{Text::PortCauseNoPermission,
+          "没有打开 %1 的权限。请把用户加入拥有该设备的用户组 %2（通常是 dialout）：sudo adduser %3 %2，"
+          "然后注销并重新登录。",
+          "You have no permission to open %1. Add your user to the group that owns it, %2 (usually "
+          "dialout): sudo adduser %3 %2, then log out and log in again."},
+    Entry{Text::PortCauseRefused, "设备服务器 %1 拒绝连接。请检查地址，并确认没有其他程序连着它。",
+          "The device server %1 refused the connection. Check the address, and that no other program "
+          "is connected to it."},
+    Entry{Text::PortCauseNoAnswer, "设备服务器 %1 没有应答。请检查网络和地址。",
+          "The device server %1 did not answer. Check the network and the address."},
+    Entry{Text::PortCauseMalformed, "%1 不是有效的地址，应为 tcp://主机:端口。",
+          "%1 is not a valid address: tcp://HOST:PORT is expected."},
+    Entry{Text::PortCauseOther, "无法打开 %1：%2", "%1 cannot be opened: %2"},
     Entry{Text::AudioCaption, "音频参数设置", "Audio Setup"},
     Entry{Text::AudioFactoryReset, "出厂初始化", "Initialization"},
     Entry{Text::AudioMuteOn, "静音开", "Mute On"},
@@ -164,7 +190,7 @@ constexpr std::array kEntries{
     Entry{Text::ServiceCommFailed, "通信失败", "Communication Fail"},
     Entry{Text::ServiceReadSerialFailed, "读取本机序号错误", "Reading the sequence num fail"},
     // standctl speaks English only: its texts have no Chinese form.
-    Entry{Text::CtlUsage, kSameInBoth, "usage: standctl COMMAND [ARGUMENTS] --port DEVICE [--port DEVICE ...] [--json] [--verbose]\n\nDrives presentation stands over RS-232: one link per --port, all at once.\n\nCommands:\n  probe                              ask the stand whether it is connected\n  key NAME|HEX                       press a key: a name from code.txt (Power, Lamp, Zoom in ...) or a key code 00..FF\n  code write SLOT --hex TEXT|--ascii TEXT [--baud RATE]\n  code read SLOT | code delete SLOT  a code slot: 0..4 projector ON, OFF, FUN1..3; 6..15 visualizer\n  power read | power write --minutes M [--input-code rs232|ir --delay S --count N]\n  backup read -o FILE                the settings memory into FILE\n  backup write FILE                  FILE into the settings memory\n\nPorts: a serial device (/dev/ttyUSB0), COMn on Windows, or tcp://HOST:PORT for a serial device server.\n--json prints one JSON object per port. --verbose logs every frame to standard error.\n'COMMAND --help' says more about each command.\n\nExit status: 0 every port succeeded; 1 a backup file could not be read or written; 2 usage error;\n3 port unavailable or lost; 4 no answer; 5 the stand refused or answered wrongly.\nWith several ports the highest status of any port."},
+    Entry{Text::CtlUsage, kSameInBoth, "usage: standctl COMMAND [ARGUMENTS] --port DEVICE [--port DEVICE ...] [--json] [--verbose]\n\nDrives presentation stands over RS-232: one link per --port, all at once.\n\nCommands:\n  probe                              ask the stand whether it is connected\n  key NAME|HEX                       press a key: a name from code.txt (Power, Lamp, Zoom in ...) or a key code 00..FF\n  code write SLOT --hex TEXT|--ascii TEXT [--baud RATE]\n  code read SLOT | code delete SLOT  a code slot: 0..4 projector ON, OFF, FUN1..3; 6..15 visualizer\n  power read | power write --minutes M [--input-code rs232|ir --delay S --count N]\n  backup read -o FILE                the settings memory into FILE\n  backup write FILE                  FILE into the settings memory\n  ports                              the serial ports of this machine (no --port)\n\nPorts: a serial device (/dev/ttyUSB0), COMn on Windows, or tcp://HOST:PORT for a serial device server.\n--json prints one JSON object per port. --verbose logs every frame to standard error.\n'COMMAND --help' says more about each command.\n\nExit status: 0 every port succeeded; 1 a backup file could not be read or written; 2 usage error;\n3 port unavailable or lost; 4 no answer; 5 the stand refused or answered wrongly.\nWith several ports the highest status of any port."},
     Entry{Text::CtlHelpProbe, kSameInBoth, "usage: standctl probe --port DEVICE ...\nSends the port probe and waits up to 400 ms for the stand to say it is connected."},
     Entry{Text::CtlHelpKey, kSameInBoth, "usage: standctl key NAME|HEX --port DEVICE ...\nSends a key command, as a press on the panel does. NAME is a key of code.txt beside the program, with or without blanks and in any case (Power, LAMP, zoom-in); HEX is a key code 00..FF (1F or 0x1F)."},
     Entry{Text::CtlHelpCode, kSameInBoth, "usage: standctl code write SLOT --hex TEXT|--ascii TEXT [--baud RATE] --port DEVICE ...\n       standctl code read SLOT --port DEVICE ...\n       standctl code delete SLOT --port DEVICE ...\nSLOT: 0..4 the projector functions ON, OFF, FUN1, FUN2, FUN3; 6..15 the visualizer functions, press and release.\n--hex takes numbers of one or two hex digits separated by single blanks (\"02 50 4F 4E 03\"), --ascii the characters themselves; at most 58 bytes.\n--baud: the rate at which the stand sends the code, 2400 4800 7200 9600 14400 19200 28800 38400 57600 or 115200 (9600 unless given)."},
@@ -231,6 +257,9 @@ constexpr std::array kEntries{
     Entry{Text::CtlResultPort, kSameInBoth, "port unavailable"},
     Entry{Text::CtlResultNoAnswer, kSameInBoth, "no answer"},
     Entry{Text::CtlResultRefused, kSameInBoth, "refused"},
+    Entry{Text::CtlHelpPorts, kSameInBoth, "usage: standctl ports [--json]\nLists the serial ports of this machine: the device to give to --port (a USB adapter under the name that stays with it), its description, and the port of the console's menu it is unless the settings name another device for that port (COM1 to COM4: USB adapters first, then the built-in ports)."},
+    Entry{Text::CtlPortsHeader, kSameInBoth, "PORT  DEVICE  DESCRIPTION"},
+    Entry{Text::CtlPortsNone, kSameInBoth, "no serial port present"},
 };
 
 constexpr bool entriesInOrder()

@@ -33,6 +33,20 @@ enum class Text {
     Connected,
     ReceivedDataWrong,
     IrLearningPrompt,
+    // ports: what each one opens, and why one could not be opened
+    NoPortOpenStatus,
+    PortItemDescribed, // port, device, the adapter's description
+    PortItemDevice,    // port, device
+    PortItemAbsent,    // port, device
+    PortItemNone,      // port
+    PortCauseNoDevice,
+    PortCauseMissing,      // device
+    PortCauseBusy,         // device
+    PortCauseNoPermission, // device, group, user
+    PortCauseRefused,      // device
+    PortCauseNoAnswer,     // device
+    PortCauseMalformed,    // device
+    PortCauseOther,        // device, the system's words
     // audio window
     AudioCaption,
     AudioFactoryReset,
@@ -228,6 +242,9 @@ enum class Text {
     CtlResultPort,
     CtlResultNoAnswer,
     CtlResultRefused,
+    CtlHelpPorts,
+    CtlPortsHeader,
+    CtlPortsNone,
     Count
 };
 

@@ -65,4 +65,43 @@ QString writeAckMessage(const Catalogue &catalogue, const WriteAck &ack)
            + catalogue(ack.accepted ? Text::WriteCodeSucceededSuffix : Text::WriteCodeFailedSuffix);
 }
 
+QString openFailureText(const Catalogue &catalogue, const OpenFailure &failure, const QString &user)
+{
+    const QString &device = failure.device;
+    switch (failure.cause) {
+    case OpenFailure::Cause::NoDevice:
+        return catalogue(Text::PortCauseNoDevice);
+    case OpenFailure::Cause::Missing:
+        return catalogue(Text::PortCauseMissing).arg(device);
+    case OpenFailure::Cause::Busy:
+        return catalogue(Text::PortCauseBusy).arg(device);
+    case OpenFailure::Cause::NoPermission: {
+        const QString group = failure.group.isEmpty() ? QStringLiteral("dialout") : failure.group;
+        return catalogue(Text::PortCauseNoPermission).arg(device, group, user);
+    }
+    case OpenFailure::Cause::Refused:
+        return catalogue(Text::PortCauseRefused).arg(device);
+    case OpenFailure::Cause::NoAnswer:
+        return catalogue(Text::PortCauseNoAnswer).arg(device);
+    case OpenFailure::Cause::Malformed:
+        return catalogue(Text::PortCauseMalformed).arg(device);
+    case OpenFailure::Cause::Other:
+        break;
+    }
+    return catalogue(Text::PortCauseOther).arg(device, failure.reason);
+}
+
+QString portItemText(const Catalogue &catalogue, int portNumber, const QString &device, const QString &description,
+                     bool present)
+{
+    const QString port = catalogue.portItem(portNumber);
+    if (device.isEmpty())
+        return catalogue(Text::PortItemNone).arg(port);
+    if (!present)
+        return catalogue(Text::PortItemAbsent).arg(port, device);
+    if (description.isEmpty())
+        return catalogue(Text::PortItemDevice).arg(port, device);
+    return catalogue(Text::PortItemDescribed).arg(port, device, description);
+}
+
 } // namespace stand

@@ -3,6 +3,7 @@
 #include "core/exchanges/backuptransfer.h"
 #include "core/exchanges/codeslots.h"
 #include "core/link/linkengine.h"
+#include "core/link/openfailure.h"
 #include "core/text/catalogue.h"
 
 #include <optional>
@@ -17,6 +18,12 @@ QString backupProgressText(const Catalogue &catalogue, const BackupEvent &event)
 Text backupStopText(BackupEvent::Check check);
 // The status text for a backup file that could not be opened.
 Text backupFileText(BackupFileStatus status);
+// What went wrong when a port could not be opened, and what to do about it. `user` is the
+// login name that a permission's remedy names.
+QString openFailureText(const Catalogue &catalogue, const OpenFailure &failure, const QString &user);
+// The port menu's caption for a port: the device it opens and the adapter's description.
+QString portItemText(const Catalogue &catalogue, int portNumber, const QString &device, const QString &description,
+                     bool present);
 // The message box text for a code write's acknowledgement.
 QString writeAckMessage(const Catalogue &catalogue, const WriteAck &ack);
 

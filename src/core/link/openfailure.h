@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+namespace stand {
+
+// Why a port could not be opened, told apart so that the user is told what to do about it.
+struct OpenFailure
+{
+    enum class Cause {
+        NoDevice,     // no device is set for the port and none is present to take its place
+        Missing,      // no such device, or no such host
+        Busy,         // another program holds the device
+        NoPermission, // the user may not open the device
+        Refused,      // the device server refused the connection
+        NoAnswer,     // the device server did not answer in time
+        Malformed,    // a tcp:// address that cannot be one
+        Other,
+    };
+    Cause cause = Cause::Other;
+    QString device;
+    QString reason; // the system's own words
+    QString group;  // NoPermission: the group that owns the device, when known
+};
+
+} // namespace stand
+
+Q_DECLARE_METATYPE(stand::OpenFailure)
