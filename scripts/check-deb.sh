@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Stand console team
 # Builds the Debian package, installs it, and starts an installed edition (offscreen) and the
 # installed standctl against the installed simulator: passes when both probes are answered.
 set -euo pipefail

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // standctl's command lines: what each good one asks of the stands, and the one-line error and
 // exit status of each bad one, all before any port opens.
 #include "core/text/catalogue.h"

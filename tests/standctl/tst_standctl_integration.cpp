@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // standctl against stand-sim: over pseudo-terminals and over TCP, one stand and several at once.
 #include "hangingserver.h"
 #include "integration/simulator.h"
