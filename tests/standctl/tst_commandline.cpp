@@ -3,6 +3,7 @@
 // standctl's command lines: what each good one asks of the stands, and the one-line error and
 // exit status of each bad one, all before any port opens.
 #include "core/text/catalogue.h"
+#include "core/version.h"
 #include "standctl/commandline.h"
 
 #include <QTemporaryDir>
@@ -242,6 +243,8 @@ private slots:
         QTest::newRow("code") << "code write --help" << "usage: standctl code write";
         QTest::newRow("power") << "power --help" << "usage: standctl power read";
         QTest::newRow("backup") << "backup read --help --port p" << "usage: standctl backup read";
+        QTest::newRow("version") << "--version" << "standctl " STAND_VERSION;
+        QTest::newRow("version before help") << "probe --version --help --port p" << "standctl " STAND_VERSION;
     }
     void help()
     {
