@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Stand console team
 # Runs one edition of the console: ./run.sh [brenvik|tolmari|quessa|lunderel]   (default quessa)
 # With STAND_DEVICE=/dev/ttyUSB0 (or another serial device) it talks to a real stand on COM1 and
 # keeps its settings as usual; without it, it talks to the stand simulator on a pseudo-terminal

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Stand console team
 # Builds everything and runs every test: the fuzz targets for a bounded time each, then every
 # test once under AddressSanitizer and UndefinedBehaviorSanitizer and once as usual. Ends with
 # ctest's summary line. STAND_FUZZ_SECONDS sets the time per fuzz target (default 60).

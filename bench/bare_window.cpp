@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // The yardstick of the start-up, idle and memory benchmarks: a bare Qt Widgets window that
 // opens a serial port, writes the port probe and runs a 20 ms timer that does nothing.
 // usage: bare_window DEVICE

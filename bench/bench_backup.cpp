@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // Download and upload of 120 packets against stand-sim paced at 9600 baud, through the console's
 // own port, link and transfer. The measure is the time taken over the line's own minimum:
 // bytes x 10 bits / 9600, plus the 2-tick settle of each reply.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Stand console team
 """Start-up, idle CPU and memory of an edition against the bare window (bench/bare_window.cpp).
 
 Each program gets the slave side of a pseudo-terminal as its serial port; this script holds the

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Stand console team
 """Device servers that never accept: the console's window and failure message with port 1 on
 one, and standctl probing four of them and one stand simulator on a pseudo-terminal.
 

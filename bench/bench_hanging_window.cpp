@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // The console's start-up with port 1 on a device server that never accepts: when its window is
 // shown and when the failure message comes, in milliseconds from the start of main.
 // usage: bench_hanging_window tcp://HOST:PORT [quessa|brenvik|tolmari|lunderel]

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Stand console team
 """standctl on three stands at once against one: backup read and write of 120 packets each, the
 simulators paced at 9600 baud. The measure is the time of three over the time of one.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // Idle and busy tick cost, for the "cheap when idle" target. Run: build/bin/bench_tick
 #include "core/link/linkengine.h"
 #include "core/text/eventtexts.h"

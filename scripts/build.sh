@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Stand console team
 # Configures and builds into the given folder; extra arguments go to cmake.
 set -euo pipefail
 dir=$1; shift

@@ -1,17 +1,33 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it, and starts an installed edition (offscreen) and the
-# installed standctl against the installed simulator: passes when both probes are answered.
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Stand console team
+# Builds the Debian package, checks it with lintian (no error and no warning may remain), installs
+# it, and starts an installed edition (offscreen) and the installed standctl against the installed
+# simulator: passes when both probes are answered.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
-if ! dpkg-query -W -f='${Status}' dpkg-dev 2>/dev/null | grep -q 'install ok installed'; then
+missing=()
+for p in dpkg-dev file lintian; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
   sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends dpkg-dev file >/dev/null
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-scripts/build.sh build-deb -DCMAKE_BUILD_TYPE=Release -DSTAND_BUILD_TESTS=OFF
+# Debian's build flags, with every hardening feature (fortified functions, full RELRO, bind now);
+# no -g, as the package's programs are stripped.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS | sed -E 's/(^| )-g( |$)/ /')"
+scripts/build.sh build-deb -DCMAKE_BUILD_TYPE=Release -DSTAND_BUILD_TESTS=OFF \
+  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+rm -f build-deb/stand-console_*.deb
 (cd build-deb && cpack -G DEB >/dev/null)
 deb=$(ls build-deb/stand-console_*.deb)
 echo "package: $deb"
+# Info and pedantic tags are shown; an error or a warning fails the check.
+lintian --display-info --pedantic --fail-on error,warning "$deb"
+echo "lintian: no errors, no warnings"
 sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "./$deb" >/dev/null
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Stand console team
 # Fails when a source file includes from a layer above its own. The layers, from the bottom:
 # core, platform, windows, and the two front ends (app, standctl), which do not include each
 # other. The link within the core speaks in values and knows no text: it includes nothing from

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Stand console team
 # Runs every fuzz target of a fuzz build for SECONDS each, from the seed corpus in
 # tests/fuzz/corpus/; new inputs collect in BUILD/corpus/. A finding stops with its input
 # written to BUILD/findings/; undefined behaviour is a finding too. SECONDS 0 runs nothing

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Stand console team
 # Installs what building, testing and running the console need on Debian 12, if missing.
 # --fuzz adds the compiler of the fuzz targets.
 set -euo pipefail

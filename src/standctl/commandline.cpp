@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 #include "standctl/commandline.h"
 
 #include "core/files/codelibrary.h"
 #include "core/files/keytables.h"
 #include "core/files/numbertext.h"
 #include "core/text/eventtexts.h"
+#include "core/version.h"
 #include "platform/qtserialport.h"
 
 #include <QDir>
@@ -32,6 +35,7 @@ const QList<OptionRule> &optionRules()
         {"--json", false, {}},
         {"--verbose", false, {}},
         {"--help", false, {}},
+        {"--version", false, {}},
         {"--hex", true, {Job::CodeWrite}},
         {"--ascii", true, {Job::CodeWrite}},
         {"--baud", true, {Job::CodeWrite}},
@@ -265,6 +269,8 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
     }
 
     const QString group = p.positional.value(0);
+    if (p.has("--version"))
+        return HelpRequest{QStringLiteral("standctl " STAND_VERSION)};
     if (p.has("--help"))
         return HelpRequest{cat(helpOf(group))};
     if (group.isEmpty())

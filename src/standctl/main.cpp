@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // standctl: the stand from the command line, on one port or on many at once.
 #include "core/text/catalogue.h"
 #include "core/text/eventtexts.h"

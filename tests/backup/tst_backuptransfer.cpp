@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // The backup transfer on its own: packets, acknowledgements and backup files, over a fake port.
 #include "core/text/catalogue.h"
 #include "fakes.h"

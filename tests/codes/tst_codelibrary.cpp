@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // The code library and the name files, read from the fixtures beside this test.
 #include "core/files/codelibrary.h"
 #include "core/files/inireader.h"

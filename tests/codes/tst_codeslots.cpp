@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // The code slot and power settings exchanges on their own, over a link on a fake port.
 #include "codereplies.h"
 #include "core/exchanges/codeslots.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // The projector and visualizer code windows, driven through their widgets over a fake port.
 #include "../console/windowrig.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // The code library that ships beside the program, file by file: what the code windows read from
 // it must be there and must be codes the stand takes.
 #include "core/exchanges/codeslots.h"

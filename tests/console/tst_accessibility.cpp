@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // What a screen reader hears: every frame, key zone and button of each window has a name, and no
 // two frames share one.
 #include "windowrig.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // Opening random backup files: never more packets than the image holds, a refused file never
 // counts as opened, only whole packets are accepted, and what is accepted is what the file holds.
 #include "core/exchanges/backuptransfer.h"

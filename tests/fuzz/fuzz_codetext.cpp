@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // The code-text, power-text and number-text parsers on random text.
 #include "core/exchanges/codeslots.h"
 #include "core/exchanges/powersettings.h"

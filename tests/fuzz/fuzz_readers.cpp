@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // The item reader and the INI reader on random file contents.
 #include "core/files/inireader.h"
 #include "core/files/itemreader.h"

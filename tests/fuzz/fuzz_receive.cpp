@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // Random bursts from the line into a whole console, ticked through every family's handler, with
 // each of the windows that wait for replies open or none, a download or an upload running.
 // Every input gets a console of its own: nothing one input leaves behind reaches the next.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // Settings backup and the service window against the stand simulator, over the console's own port.
 #include "core/exchanges/backuptransfer.h"
 #include "simulator.h"

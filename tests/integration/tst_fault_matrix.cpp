@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // Every request family against every line fault of the simulator, as one table: the console
 // shows the text its rules give, keeps running, and a later good exchange still works.
 #include "core/exchanges/backuptransfer.h"

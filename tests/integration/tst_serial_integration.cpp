@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // The console's own QSerialPort link against the stand simulator on a pseudo-terminal.
 #include "core/link/frames.h"
 #include "core/text/catalogue.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // The service window and its requests, over a fake port.
 #include "../console/windowrig.h"
 

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // standctl's command lines: what each good one asks of the stands, and the one-line error and
 // exit status of each bad one, all before any port opens.
 #include "core/text/catalogue.h"
+#include "core/version.h"
 #include "standctl/commandline.h"
 #include "standctl/report.h"
 
@@ -244,6 +247,8 @@ private slots:
         QTest::newRow("power") << "power --help" << "usage: standctl power read";
         QTest::newRow("backup") << "backup read --help --port p" << "usage: standctl backup read";
         QTest::newRow("ports") << "ports --help" << "usage: standctl ports";
+        QTest::newRow("version") << "--version" << "standctl " STAND_VERSION;
+        QTest::newRow("version before help") << "probe --version --help --port p" << "standctl " STAND_VERSION;
     }
     void help()
     {

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // standctl against stand-sim: over pseudo-terminals and over TCP, one stand and several at once.
+#include "core/version.h"
 #include "hangingserver.h"
 #include "integration/simulator.h"
 
@@ -292,6 +295,15 @@ private slots:
         QVERIFY(r.out.isEmpty());
         QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
         QVERIFY(r.err.startsWith(QLatin1String("standctl: code 0A 1G refused: ")));
+    }
+
+    // --version is the project's version, alone on standard output, and touches no port.
+    void version()
+    {
+        const Run r = standctl({"--version"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QStringLiteral("standctl " STAND_VERSION "\n"));
+        QVERIFY(r.err.isEmpty());
     }
 };
 

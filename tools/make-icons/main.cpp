@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // make-icons: writes the editions' icons as PNG files, for the menu entries of an installation.
 // usage: make-icons OUTDIR  ->  OUTDIR/<size>x<size>/apps/<edition>.png
 #include "windows/kit/icons.h"

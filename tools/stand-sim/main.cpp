@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 // stand-sim: the stand's controller on a pseudo-terminal, a real serial device or a TCP port (as
 // a serial device server offers it), for the console's tests and demos. Prints the device path
 // or tcp:// address as its first line, logs every frame to stderr.
