@@ -209,21 +209,30 @@ public:
         f.write(content);
     }
     void remove(const QString &name) { QFile::remove(QDir(dir_.path()).filePath(name)); }
-    // The shipped data files, the code library folders included.
+    // The shipped data files, the code library folders included, and the built guides (their
+    // pictures left out: many rigs are made).
     void copyShipped()
     {
-        const QDir data(qEnvironmentVariable("STAND_DATA"));
-        QDirIterator it(data.path(), QDir::Files, QDirIterator::Subdirectories);
+        copyTree(qEnvironmentVariable("STAND_DATA"), QString(), {});
+        if (qEnvironmentVariableIsSet("STAND_GUIDES"))
+            copyTree(qEnvironmentVariable("STAND_GUIDES"), QStringLiteral("help"), {QStringLiteral("*.html")});
+    }
+
+private:
+    void copyTree(const QString &from, const QString &into, const QStringList &names)
+    {
+        const QDir source(from);
+        const QDir target(QDir(dir_.path()).filePath(into));
+        QDirIterator it(source.path(), names, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
-            const QString name = data.relativeFilePath(it.next());
-            const QString to = QDir(dir_.path()).filePath(name);
-            QDir(dir_.path()).mkpath(QFileInfo(name).path());
-            QFile::copy(data.filePath(name), to);
+            const QString name = source.relativeFilePath(it.next());
+            const QString to = target.filePath(name);
+            target.mkpath(QFileInfo(name).path());
+            QFile::copy(source.filePath(name), to);
             QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
         }
     }
 
-private:
     QTemporaryDir dir_;
 };
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+// SPDX-FileCopyrightText: 2026 Stand console team
 #include "platform/portdiscovery.h"
 
 #include "platform/settingsstore.h"

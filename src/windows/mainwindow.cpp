@@ -42,12 +42,17 @@ constexpr int kKeyAnswerTicks = 20;
 const QString kPortKey = QStringLiteral("combo1.listindex");
 const QString kExpandKey = QStringLiteral("expand");
 
+// The guide in the edition's language.
+QString helpFileName(Language language)
+{
 #ifdef Q_OS_WIN
-const QString kHelpFileName = QStringLiteral("help.chm");
+    Q_UNUSED(language);
+    return QStringLiteral("help.chm");
 #else
-// CHM has no usual viewer here; the same guide ships as HTML.
-const QString kHelpFileName = QStringLiteral("help.html");
+    // CHM has no usual viewer here; the same guide ships as HTML.
+    return language == Language::Chinese ? QStringLiteral("help/zh/index.html") : QStringLiteral("help/en/index.html");
 #endif
+}
 }
 
 MainWindow::MainWindow(const Edition &edition, SettingsStore &settings, SerialPort &port, Desktop &desktop,
@@ -302,7 +307,7 @@ bool MainWindow::startUp()
         return false;
     };
 
-    helpFile_ = programFile(kHelpFileName);
+    helpFile_ = programFile(helpFileName(edition_.language));
 
     {
         const QSignalBlocker block(combo1_);

@@ -625,7 +625,7 @@ private slots:
         QVERIFY(wasOpen);
         QVERIFY(!opened); // closed and gone
         QCOMPARE(rig.desktop.openedDocuments.size(), 1);
-        QVERIFY(rig.desktop.openedDocuments[0].endsWith(QStringLiteral("help.html")));
+        QVERIFY(rig.desktop.openedDocuments[0].endsWith(QStringLiteral("help/en/index.html")));
     }
 
     // A real modal loop with the 20 ms timer running: the reply to a read reaches the window.

@@ -469,35 +469,43 @@ private slots:
         QTRY_VERIFY(!timer->isActive());
     }
 
-    // F1 opens the help file in every edition, also those without a help menu.
-    void f1OpensHelp_data()
+    // F1 opens the guide in the edition's language in every edition, also those without a help
+    // menu; the help menu opens the same guide.
+    void helpOpensTheGuideOfTheEditionsLanguage_data()
     {
         QTest::addColumn<int>("edition");
-        QTest::newRow("Brenvik") << 0;
-        QTest::newRow("Quessa") << 2;
+        QTest::addColumn<QString>("guide");
+        QTest::newRow("Brenvik") << 0 << "help/zh/index.html";
+        QTest::newRow("Tolmari") << 1 << "help/en/index.html";
+        QTest::newRow("Quessa") << 2 << "help/en/index.html";
+        QTest::newRow("Lunderel") << 3 << "help/zh/index.html";
     }
-    void f1OpensHelp()
+    void helpOpensTheGuideOfTheEditionsLanguage()
     {
         QFETCH(int, edition);
+        QFETCH(QString, guide);
         WindowRig rig(editionByIndex(edition));
         rig.startUp();
         QVERIFY(rig.show());
         rig.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(rig.window));
         QTest::keyClick(rig.window, Qt::Key_F1);
-        QCOMPARE(rig.desktop.openedDocuments.size(), 1);
-        QVERIFY(rig.desktop.openedDocuments[0].endsWith(QStringLiteral("help.html")));
+        QCOMPARE(rig.desktop.openedDocuments, QStringList{QDir(rig.folder.path()).filePath(guide)});
+        QVERIFY(QFile::exists(rig.desktop.openedDocuments[0]));
+
+        if (QAction *contents = rig.child<QAction>(QStringLiteral("BA"))) {
+            contents->trigger();
+            QCOMPARE(rig.desktop.openedDocuments.size(), 2);
+            QCOMPARE(rig.desktop.openedDocuments[1], rig.desktop.openedDocuments[0]);
+        } else {
+            QVERIFY(!rig.edition.setupAndHelpMenus);
+        }
     }
 
-    void helpAndAbout()
+    void about()
     {
         WindowRig rig(lunderel());
         rig.startUp();
-        rig.child<QAction>(QStringLiteral("BA"))->trigger();
-        QCOMPARE(rig.desktop.openedDocuments.size(), 1);
-        QVERIFY(rig.desktop.openedDocuments[0].startsWith(rig.folder.path()));
-        QVERIFY(QFile::exists(rig.desktop.openedDocuments[0]));
-
         QString credit;
         rig.desktop.onModal = [&](QDialog *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("About"));
