@@ -47,6 +47,8 @@ if [ "$status" -ne 124 ]; then
 fi
 test -f /usr/share/applications/quessa.desktop
 test -f /usr/share/icons/hicolor/48x48/apps/quessa.png
+# The editions find their guides beside themselves.
+test -f /usr/lib/stand-console/help/en/index.html && test -f /usr/lib/stand-console/help/zh/index.html
 if grep -q "rx 5A 00 FF A5" "$tmp/quessa.log"; then
   echo "installed quessa connected to the installed stand-sim"
 else
