@@ -292,6 +292,36 @@ private slots:
         QCOMPARE(stand::portsListing(kCat, {}, json), json ? QString() : QStringLiteral("no serial port present\n"));
     }
 
+    // Every option that --help names is in the manual page too.
+    void manPageNamesEveryOption_data()
+    {
+        QTest::addColumn<QString>("option");
+        QSet<QString> options;
+        static const QRegularExpression optionWord(QStringLiteral("(?<![\\w-])(--?[a-z][a-z-]*)"));
+        for (const char *group : {"", "probe", "key", "code", "power", "backup", "ports"}) {
+            const ParseResult r = parseCommandLine(split(QLatin1String(group) + QStringLiteral(" --help")), kCat, keyFile());
+            QVERIFY(std::holds_alternative<HelpRequest>(r));
+            auto it = optionWord.globalMatch(std::get<HelpRequest>(r).text);
+            while (it.hasNext())
+                options.insert(it.next().captured(1));
+        }
+        QVERIFY(options.contains(QStringLiteral("--port")));
+        for (const QString &o : std::as_const(options))
+            QTest::newRow(qPrintable(o)) << o;
+    }
+    void manPageNamesEveryOption()
+    {
+        QFETCH(QString, option);
+        QFile page(QStringLiteral(STAND_MAN_PAGE));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        // roff writes a dash as \-, and puts fonts around words with \f
+        QString text = QString::fromUtf8(page.readAll()).replace(QLatin1String("\\-"), QLatin1String("-"));
+        text.remove(QRegularExpression(QStringLiteral("\\\\f[BIRP]")));
+        static const QRegularExpression word(QStringLiteral("(?<![\\w-])%1(?![\\w-])"));
+        QVERIFY2(text.contains(QRegularExpression(word.pattern().arg(QRegularExpression::escape(option)))),
+                 qPrintable(option + QStringLiteral(" is not in ") + page.fileName()));
+    }
+
     void outputNames_data()
     {
         QTest::addColumn<QString>("pattern");
