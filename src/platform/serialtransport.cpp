@@ -36,8 +36,11 @@ OpenFailure failureOf(const QString &device, QSerialPort::SerialPortError error,
     default:
         break;
     }
-    if (f.cause == OpenFailure::Cause::NoPermission)
-        f.group = QFileInfo(device).group();
+    // Membership helps only where the group may read and write; root is nobody's remedy.
+    const QFileInfo info(device);
+    if (f.cause == OpenFailure::Cause::NoPermission && info.group() != QLatin1String("root")
+        && info.permission(QFile::ReadGroup | QFile::WriteGroup))
+        f.group = info.group();
     return f;
 }
 

@@ -148,13 +148,13 @@ private slots:
                                  "/dev/ttyFAKE1 is in use by another program. Close that program and choose the port again.";
         QTest::newRow("no permission") << false << int(OpenFailure::Cause::NoPermission)
                                        << "Error! Serial port 2 does not exist, or being used by other programme\n\n"
-                                          "You have no permission to open /dev/ttyFAKE1. Add your user to the group that "
-                                          "owns it, dialout (usually dialout): sudo adduser teacher dialout, then log out "
-                                          "and log in again.";
+                                          "You have no permission to open /dev/ttyFAKE1. Add your user to the group "
+                                          "dialout, whose members may open serial devices: sudo adduser teacher dialout, "
+                                          "then log out and log in again.";
         QTest::newRow("no permission, Chinese")
             << true << int(OpenFailure::Cause::NoPermission)
-            << QString::fromUtf8("运行失败，串口 2不存在或被其他程序占用\n\n没有打开 /dev/ttyFAKE1 的权限。请把用户加入拥有该设备的"
-                                 "用户组 dialout（通常是 dialout）：sudo adduser teacher dialout，然后注销并重新登录。");
+            << QString::fromUtf8("运行失败，串口 2不存在或被其他程序占用\n\n没有打开 /dev/ttyFAKE1 的权限。请把用户加入可以打开"
+                                 "串口设备的用户组 dialout：sudo adduser teacher dialout，然后注销并重新登录。");
         QTest::newRow("no port present") << false << int(OpenFailure::Cause::NoDevice)
                                          << "Error! Serial port 2 does not exist, or being used by other programme\n\n"
                                             "No serial port is present. Plug in a USB serial adapter, or name the "

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Stand console team
 #include "core/text/catalogue.h"
+#include "core/text/eventtexts.h"
 
 #include <QtTest>
 
@@ -28,6 +29,38 @@ private slots:
         QFETCH(int, port);
         QFETCH(QString, text);
         QCOMPARE(Catalogue(Language(language)).portFailure(port), text);
+    }
+
+    // The remedy names the group whose members may open the device, dialout when none is known.
+    void openFailureText_data()
+    {
+        QTest::addColumn<int>("cause");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("text");
+        using C = OpenFailure::Cause;
+        QTest::newRow("group of the device") << int(C::NoPermission) << "/dev/ttyUSB0" << "uucp"
+                                             << "You have no permission to open /dev/ttyUSB0. Add your user to the group "
+                                                "uucp, whose members may open serial devices: sudo adduser teacher uucp, "
+                                                "then log out and log in again.";
+        QTest::newRow("no group may") << int(C::NoPermission) << "/dev/ttyS0" << ""
+                                      << "You have no permission to open /dev/ttyS0. Add your user to the group dialout, "
+                                         "whose members may open serial devices: sudo adduser teacher dialout, then log "
+                                         "out and log in again.";
+        QTest::newRow("refused") << int(C::Refused) << "tcp://room102:4001" << ""
+                                 << "The device server tcp://room102:4001 refused the connection. Check the address, "
+                                    "and that no other program is connected to it.";
+        QTest::newRow("other, in the system's words") << int(C::Other) << "/dev/ttyS1" << ""
+                                                      << "/dev/ttyS1 cannot be opened: Input/output error";
+    }
+    void openFailureText()
+    {
+        QFETCH(int, cause);
+        QFETCH(QString, device);
+        QFETCH(QString, group);
+        QFETCH(QString, text);
+        const OpenFailure failure{OpenFailure::Cause(cause), device, QStringLiteral("Input/output error"), group};
+        QCOMPARE(stand::openFailureText(Catalogue(Language::English), failure, QStringLiteral("teacher")), text);
     }
 
     void everyTextExistsInBothLanguages()

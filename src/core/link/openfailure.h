@@ -23,7 +23,7 @@ struct OpenFailure
     Cause cause = Cause::Other;
     QString device;
     QString reason; // the system's own words
-    QString group;  // NoPermission: the group that owns the device, when known
+    QString group;  // NoPermission: the group whose members may open the device, when one may
 };
 
 } // namespace stand

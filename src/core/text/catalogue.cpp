@@ -56,10 +56,9 @@ constexpr std::array kEntries{
     Entry{Text::PortCauseBusy, "%1 正被其他程序使用。请关闭该程序后重新选择串口。",
           "%1 is in use by another program. Close that program and choose the port again."},
     Entry{Text::PortCauseNoPermission,
-          "没有打开 %1 的权限。请把用户加入拥有该设备的用户组 %2（通常是 dialout）：sudo adduser %3 %2，"
-          "然后注销并重新登录。",
-          "You have no permission to open %1. Add your user to the group that owns it, %2 (usually "
-          "dialout): sudo adduser %3 %2, then log out and log in again."},
+          "没有打开 %1 的权限。请把用户加入可以打开串口设备的用户组 %2：sudo adduser %3 %2，然后注销并重新登录。",
+          "You have no permission to open %1. Add your user to the group %2, whose members may open "
+          "serial devices: sudo adduser %3 %2, then log out and log in again."},
     Entry{Text::PortCauseRefused, "设备服务器 %1 拒绝连接。请检查地址，并确认没有其他程序连着它。",
           "The device server %1 refused the connection. Check the address, and that no other program "
           "is connected to it."},
