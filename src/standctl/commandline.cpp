@@ -135,6 +135,26 @@ std::optional<UsageError> parseSlot(Parser &p, const QString &given, Command &c)
     return std::nullopt;
 }
 
+// The service window's check, and the 24 bits the stand keeps: a larger number would come back
+// as another one.
+std::optional<UsageError> parseSerialNumber(Parser &p, const QString &given, Command &c)
+{
+    const auto n = wholeNumber(given);
+    if (!n || *n < 0 || *n > kMaxSerialNumber)
+        return UsageError{p.cat(Text::CtlBadSerial).arg(given).arg(kMaxSerialNumber)};
+    c.serialNumber = *n;
+    return std::nullopt;
+}
+
+std::optional<UsageError> parseLevel(Parser &p, const QString &given, Command &c)
+{
+    const auto n = integerValue(given);
+    if (!n || *n < 1 || *n > ServiceRequests::kLevels)
+        return UsageError{p.cat(Text::CtlBadLevel).arg(given).arg(ServiceRequests::kLevels)};
+    c.levelIndex = *n - 1;
+    return std::nullopt;
+}
+
 std::optional<UsageError> parseCodeWrite(Parser &p, Command &c)
 {
     if (p.has("--hex") == p.has("--ascii"))
@@ -228,6 +248,8 @@ Text helpOf(const QString &group)
         return Text::CtlHelpBackup;
     if (group == QLatin1String("ports"))
         return Text::CtlHelpPorts;
+    if (group == QLatin1String("serial") || group == QLatin1String("sensitivity"))
+        return Text::CtlHelpService;
     return Text::CtlUsage;
 }
 
@@ -296,6 +318,8 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
         {"code", "delete", Job::CodeDelete, "SLOT"},     {"power", "read", Job::PowerRead, nullptr},
         {"power", "write", Job::PowerWrite, nullptr},    {"backup", "read", Job::BackupRead, nullptr},
         {"backup", "write", Job::BackupWrite, "FILE"},   {"ports", nullptr, Job::Ports, nullptr},
+        {"serial", "read", Job::SerialRead, nullptr},    {"serial", "write", Job::SerialWrite, "N"},
+        {"sensitivity", "read", Job::SensitivityRead, nullptr}, {"sensitivity", "write", Job::SensitivityWrite, "LEVEL"},
     };
     QStringList ops;
     bool known = false;
@@ -328,6 +352,10 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
         error = parseSlot(p, argument, c);
     else if (c.job == Job::BackupWrite)
         c.file = argument;
+    else if (c.job == Job::SerialWrite)
+        error = parseSerialNumber(p, argument, c);
+    else if (c.job == Job::SensitivityWrite)
+        error = parseLevel(p, argument, c);
     if (error)
         return *error;
     if (!rest.isEmpty())

@@ -5,6 +5,7 @@
 #include "core/exchanges/backuptransfer.h"
 #include "core/exchanges/codeslots.h"
 #include "core/exchanges/powersettings.h"
+#include "core/exchanges/servicerequests.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,7 +27,8 @@ enum ExitStatus : int {
     ExitRefused = 5,     // the stand refused, or answered wrongly
 };
 
-enum class Job { Probe, Key, CodeWrite, CodeRead, CodeDelete, PowerRead, PowerWrite, BackupRead, BackupWrite, Ports };
+enum class Job { Probe, Key, CodeWrite, CodeRead, CodeDelete, PowerRead, PowerWrite, BackupRead, BackupWrite, Ports,
+                 SerialRead, SerialWrite, SensitivityRead, SensitivityWrite };
 
 // A command line taken apart and checked: everything the stands will be sent is known before a
 // port opens.
@@ -51,6 +53,10 @@ struct Command
     // power write
     PowerControls power;
     QString delayText, countText;
+
+    // service values
+    std::int32_t serialNumber = 0;
+    int levelIndex = 0; // sensitivity level - 1
 
     // backup
     QString file; // the output of a read (may hold {n} or {port}), the input of a write

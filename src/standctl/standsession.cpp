@@ -13,12 +13,14 @@ namespace stand {
 StandSession::StandSession(const Command &command, QString device, int index, SerialPort &port,
                            const Catalogue &catalogue, QObject *parent)
     : QObject(parent), command_(command), device_(std::move(device)), index_(index), port_(port), cat_(catalogue),
-      codeSlots_(link_), power_(link_), backup_(link_)
+      codeSlots_(link_), power_(link_), backup_(link_), service_(link_)
 {
     link_.setLine(&port_);
     link_.setHandler(frames::CodeReply, [this](Reply r) { onCodeReply(r); });
     link_.setHandler(frames::WriteAck, [this](Reply r) { onWriteAck(r); });
     link_.setHandler(frames::PowerReply, [this](Reply r) { onPowerReply(r); });
+    link_.setHandler(frames::SerialReply, [this](Reply r) { onSerialReply(r); });
+    link_.setHandler(frames::SensitivityReply, [this](Reply r) { onSensitivityReply(r); });
     // After the transfer's own listener, which decides whether a transfer stopped.
     link_.addListener([this](const LinkEvent &e) { onLinkEvent(e); });
     connect(&port_, &SerialPort::received, this, [this](const QByteArray &bytes) { link_.onReceived(bytes); });
@@ -85,6 +87,18 @@ void StandSession::send()
             finish(ExitPort, cat_(Text::CtlPortLost));
         break;
     }
+    case Job::SerialRead:
+        sent(service_.ReadSerial());
+        break;
+    case Job::SerialWrite:
+        sent(service_.WriteSerial(command_.serialNumber));
+        break;
+    case Job::SensitivityRead:
+        sent(service_.ReadSensitivity());
+        break;
+    case Job::SensitivityWrite:
+        sent(service_.SetSensitivity(command_.levelIndex));
+        break;
     case Job::Ports: // answered without a stand
         finish(ExitUsage, {});
         break;
@@ -100,6 +114,10 @@ void StandSession::tick()
     if (!finished_ && command_.job == Job::Key && link_.idle())
         finish(ExitOk, keyAnswered_ ? cat_(Text::CtlKeyAnswered).arg(command_.keyName, lastStatus_)
                                     : cat_(Text::CtlKeySent).arg(command_.keyName));
+    // Serial number requests wait out their pacing, as in the service window: once that has
+    // passed with no answer, none is coming.
+    if (!finished_ && (command_.job == Job::SerialRead || command_.job == Job::SerialWrite) && link_.idle())
+        finish(ExitNoAnswer, cat_(Text::CtlNoAnswer));
 }
 
 void StandSession::onLinkEvent(const LinkEvent &event)
@@ -272,6 +290,43 @@ void StandSession::onPowerReply(Reply r)
                                    : cat_(Text::CtlPowerInputOff);
         finish(ExitOk, cat_(Text::CtlPowerRead).arg(v.minutes).arg(input));
     }
+}
+
+void StandSession::onSerialReply(Reply r)
+{
+    if (finished_ || (command_.job != Job::SerialRead && command_.job != Job::SerialWrite))
+        return;
+    const SerialReply reply = service_.OnSerialReply(r);
+    if (command_.job == Job::SerialWrite && reply.kind == SerialReply::Kind::WriteAnswer) {
+        if (!reply.wellEnded)
+            finish(ExitRefused, cat_(Text::CtlWrongReply).arg(hexDump(bytesOf(r))));
+        else if (!reply.accepted)
+            finish(ExitRefused, cat_(Text::CtlRefused).arg(cat_(Text::ServiceWriteFailed)));
+        else {
+            result_.insert(QStringLiteral("serial"), command_.serialNumber);
+            finish(ExitOk, cat_(Text::CtlSerialWritten).arg(command_.serialNumber));
+        }
+    } else if (command_.job == Job::SerialRead && reply.kind == SerialReply::Kind::Number) {
+        result_.insert(QStringLiteral("serial"), reply.number);
+        finish(ExitOk, cat_(Text::CtlSerialRead).arg(reply.number));
+    } else if (command_.job == Job::SerialRead && reply.kind == SerialReply::Kind::BadSum) {
+        finish(ExitRefused, cat_(Text::CtlRefused).arg(cat_(Text::ServiceReadSerialFailed) + QStringLiteral(": ")
+                                                        + cat_(Text::CtlCheckSum)));
+    }
+}
+
+void StandSession::onSensitivityReply(Reply r)
+{
+    if (finished_ || (command_.job != Job::SensitivityRead && command_.job != Job::SensitivityWrite))
+        return;
+    const auto level = service_.OnSensitivityReply(r);
+    if (!level)
+        return; // a wrong reply: the decode's end reports it
+    result_.insert(QStringLiteral("level"), *level + 1);
+    if (command_.job == Job::SensitivityWrite && *level != command_.levelIndex)
+        finish(ExitRefused, cat_(Text::CtlLevelKept).arg(*level + 1).arg(command_.levelIndex + 1));
+    else
+        finish(ExitOk, cat_(command_.job == Job::SensitivityWrite ? Text::CtlLevelSet : Text::CtlLevelRead).arg(*level + 1));
 }
 
 void StandSession::onLost()

@@ -5,6 +5,7 @@
 #include "core/exchanges/backuptransfer.h"
 #include "core/exchanges/codeslots.h"
 #include "core/exchanges/powersettings.h"
+#include "core/exchanges/servicerequests.h"
 #include "core/link/linkengine.h"
 #include "standctl/commandline.h"
 
@@ -55,6 +56,8 @@ private:
     void onCodeReply(Reply r);
     void onWriteAck(Reply r);
     void onPowerReply(Reply r);
+    void onSerialReply(Reply r);
+    void onSensitivityReply(Reply r);
     void onLost();
     void finish(int status, const QString &detail);
     QString check(const CodeReply &reply, Reply r) const;
@@ -68,6 +71,7 @@ private:
     CodeSlots codeSlots_;
     PowerSettings power_;
     BackupTransfer backup_;
+    ServiceRequests service_;
     bool finished_ = false;
     bool started_ = false;
     bool keyAnswered_ = false;

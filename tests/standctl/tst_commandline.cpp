@@ -113,6 +113,10 @@ private slots:
                                                     << Job::BackupRead << 0 << 0 << 2;
         QTest::newRow("backup write") << "backup write @BACKUP --port p --port q --port r" << Job::BackupWrite << 0 << 0 << 3;
         QTest::newRow("ports, no stand") << "ports --json" << Job::Ports << 0 << 0 << 0;
+        QTest::newRow("serial read") << "serial read --port p" << Job::SerialRead << 0 << 0 << 1;
+        QTest::newRow("serial write, the highest") << "serial write 16777215 --port p" << Job::SerialWrite << 16777215 << 0 << 1;
+        QTest::newRow("sensitivity read") << "sensitivity read --port p --port q" << Job::SensitivityRead << 0 << 0 << 2;
+        QTest::newRow("sensitivity write 16") << "sensitivity write 16 --port p" << Job::SensitivityWrite << 0 << 15 << 1;
     }
     void goodLines()
     {
@@ -141,6 +145,12 @@ private slots:
             break;
         case Job::PowerWrite:
             QCOMPARE(c.power.minutesPosition, detail);
+            break;
+        case Job::SerialWrite:
+            QCOMPARE(c.serialNumber, code);
+            break;
+        case Job::SensitivityWrite:
+            QCOMPARE(c.levelIndex, detail);
             break;
         default:
             break;
@@ -210,6 +220,14 @@ private slots:
         QTest::newRow("malformed url, user") << "probe --port tcp://me@room102:4001" << 2 << "malformed port address";
         QTest::newRow("backup read, no output") << "backup read --port p" << 2 << "backup read needs -o FILE";
         QTest::newRow("ports of a stand") << "ports --port p" << 2 << "unknown option: --port";
+        QTest::newRow("serial number past 24 bits") << "serial write 16777216 --port p" << 2
+                                                    << "serial number 16777216: a whole number 0..16777215 is needed";
+        QTest::newRow("serial number negative") << "serial write -1 --port p" << 2 << "serial number -1: a whole number";
+        QTest::newRow("serial number not a number") << "serial write 12a --port p" << 2 << "serial number 12a: a whole number";
+        QTest::newRow("serial write, no number") << "serial write --port p" << 2 << "serial write needs N";
+        QTest::newRow("sensitivity 0") << "sensitivity write 0 --port p" << 2 << "sensitivity level 0: a whole number 1..16 is needed";
+        QTest::newRow("sensitivity 17") << "sensitivity write 17 --port p" << 2 << "sensitivity level 17: a whole number 1..16";
+        QTest::newRow("sensitivity, a fraction") << "sensitivity write 1.5 --port p" << 2 << "sensitivity level 1.5: a whole number";
         QTest::newRow("backup read, one name for many") << "backup read -o @DIR/x.bin --port p --port q" << 2
                                                         << "needs {n} or {port}";
         QTest::newRow("backup read, no such folder") << "backup read -o @DIR/nowhere/x.bin --port p" << 1 << "cannot write";
@@ -247,6 +265,8 @@ private slots:
         QTest::newRow("power") << "power --help" << "usage: standctl power read";
         QTest::newRow("backup") << "backup read --help --port p" << "usage: standctl backup read";
         QTest::newRow("ports") << "ports --help" << "usage: standctl ports";
+        QTest::newRow("serial") << "serial --help" << "usage: standctl serial read";
+        QTest::newRow("sensitivity") << "sensitivity write --help" << "usage: standctl serial read";
         QTest::newRow("version") << "--version" << "standctl " STAND_VERSION;
         QTest::newRow("version before help") << "probe --version --help --port p" << "standctl " STAND_VERSION;
     }
@@ -298,7 +318,7 @@ private slots:
         QTest::addColumn<QString>("option");
         QSet<QString> options;
         static const QRegularExpression optionWord(QStringLiteral("(?<![\\w-])(--?[a-z][a-z-]*)"));
-        for (const char *group : {"", "probe", "key", "code", "power", "backup", "ports"}) {
+        for (const char *group : {"", "probe", "key", "code", "power", "backup", "ports", "serial"}) {
             const ParseResult r = parseCommandLine(split(QLatin1String(group) + QStringLiteral(" --help")), kCat, keyFile());
             QVERIFY(std::holds_alternative<HelpRequest>(r));
             auto it = optionWord.globalMatch(std::get<HelpRequest>(r).text);

@@ -115,6 +115,10 @@ private slots:
             {{"power", "write", "--minutes", "4", "--input-code", "rs232", "--delay", "25", "--count", "2"},
              "power settings written"},
             {{"power", "read"}, "power-off after 4 min; input code by rs232, 25 s after power-on, 2 times"},
+            {{"serial", "write", "4242"}, "serial number 4242 written"},
+            {{"serial", "read"}, "serial number 4242"},
+            {{"sensitivity", "write", "3"}, "sensitivity level 3 set"},
+            {{"sensitivity", "read"}, "sensitivity level 3"},
         };
         for (const auto &step : steps) {
             const Run r = standctl(step.args + port);
@@ -197,6 +201,15 @@ private slots:
         QTest::newRow("code write answered one byte long") << QStringList{"--extra-byte", "--fault-families", "A8"}
                                                            << QStringList{"code", "write", "1", "--hex", "01 02"} << 5
                                                            << "Writing projector codes fail";
+        QTest::newRow("serial number write refused") << QStringList{"--refuse-writes"}
+                                                     << QStringList{"serial", "write", "7"} << 5
+                                                     << "the stand refused: Writing operation fail";
+        QTest::newRow("serial number read, no answer") << QStringList{"--silent", "A6"} << QStringList{"serial", "read"} << 4
+                                                       << "no answer from the stand";
+        QTest::newRow("serial number with a wrong sum") << QStringList{"--bad-checksum", "--fault-families", "A6"}
+                                                        << QStringList{"serial", "read"} << 5 << "wrong checksum";
+        QTest::newRow("sensitivity, no answer") << QStringList{"--silent", "AC"} << QStringList{"sensitivity", "write", "2"}
+                                                << 4 << "no answer from the stand";
         QTest::newRow("backup packet with a wrong sum") << QStringList{"--corrupt-packet", "3"}
                                                         << QStringList{"backup", "read", "-o", "@DIR/x.bin"} << 5
                                                         << "Error Data: wrong checksum at packet 3";

@@ -12,6 +12,7 @@ namespace stand {
 
 // The stand's own settings: its serial number, the sensitivity of its touch keys and its IC card.
 QByteArray serialWriteFrame(std::int32_t number); // the number's low 24 bits with their sum
+constexpr std::int32_t kMaxSerialNumber = 0xFFFFFF;  // the most those 24 bits hold
 QByteArray serialReadFrame();
 QByteArray sensitivityFrame(bool set, int levelIndex);
 

@@ -247,6 +247,14 @@ enum class Text {
     CtlHelpPorts,
     CtlPortsHeader,
     CtlPortsNone,
+    CtlHelpService,
+    CtlBadSerial,
+    CtlBadLevel,
+    CtlSerialRead,
+    CtlSerialWritten,
+    CtlLevelRead,
+    CtlLevelSet,
+    CtlLevelKept,
     Count
 };
 

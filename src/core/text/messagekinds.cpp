@@ -260,6 +260,14 @@ constexpr std::array kRows{
     ROW(CtlHelpPorts, CommandLine),
     ROW(CtlPortsHeader, CommandLine),
     ROW(CtlPortsNone, CommandLine),
+    ROW(CtlHelpService, CommandLine),
+    ROW(CtlBadSerial, CommandLine),
+    ROW(CtlBadLevel, CommandLine),
+    ROW(CtlSerialRead, CommandLine),
+    ROW(CtlSerialWritten, CommandLine),
+    ROW(CtlLevelRead, CommandLine),
+    ROW(CtlLevelSet, CommandLine),
+    ROW(CtlLevelKept, CommandLine),
 };
 
 #undef ROW
