@@ -10,6 +10,8 @@
 #include "platform/qtserialport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -32,6 +34,7 @@ const QList<OptionRule> &optionRules()
 {
     static const QList<OptionRule> rules{
         {"--port", true, {}},
+        {"--stands", true, {}},
         {"--json", false, {}},
         {"--verbose", false, {}},
         {"--help", false, {}},
@@ -155,6 +158,35 @@ std::optional<UsageError> parseLevel(Parser &p, const QString &given, Command &c
     return std::nullopt;
 }
 
+// A stand a line: NAME PORT. Blank lines and # comments are skipped.
+std::optional<UsageError> readStandsFile(const Catalogue &cat, const QString &file, Command &c)
+{
+    QFile f(file);
+    if (QFileInfo(file).isDir() || !f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return UsageError{cat(Text::CtlStandsUnreadable).arg(file)};
+    QHash<QString, int> named;
+    int lineNumber = 0;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    while (!f.atEnd()) {
+        ++lineNumber;
+        QString line = QString::fromUtf8(f.readLine());
+        const qsizetype hash = line.indexOf(QLatin1Char('#'));
+        if (hash >= 0)
+            line.truncate(hash);
+        const QStringList fields = line.split(blanks, Qt::SkipEmptyParts);
+        if (fields.isEmpty())
+            continue;
+        if (fields.size() != 2)
+            return UsageError{cat(Text::CtlStandsLine).arg(file).arg(lineNumber).arg(line.trimmed())};
+        if (const auto first = named.find(fields[0]); first != named.end())
+            return UsageError{cat(Text::CtlStandsNamedTwice).arg(file).arg(lineNumber).arg(fields[0]).arg(*first)};
+        named.insert(fields[0], lineNumber);
+        c.names << fields[0];
+        c.ports << fields[1];
+    }
+    return std::nullopt;
+}
+
 std::optional<UsageError> parseCodeWrite(Parser &p, Command &c)
 {
     if (p.has("--hex") == p.has("--ascii"))
@@ -226,7 +258,8 @@ std::optional<UsageError> checkBackupFile(const Catalogue &cat, const QString &f
 
 std::optional<UsageError> checkOutput(const Catalogue &cat, const Command &c)
 {
-    if (c.ports.size() > 1 && !c.file.contains(QLatin1String("{n}")) && !c.file.contains(QLatin1String("{port}")))
+    if (c.ports.size() > 1 && !c.file.contains(QLatin1String("{n}")) && !c.file.contains(QLatin1String("{port}"))
+        && !c.file.contains(QLatin1String("{name}")))
         return UsageError{cat(Text::CtlOutputPattern)};
     const QFileInfo dir(QFileInfo(c.file).absolutePath());
     if (!dir.isDir() || !dir.isWritable())
@@ -375,12 +408,20 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
 
     c.json = p.has("--json");
     c.verbose = p.has("--verbose");
-    c.ports = p.options.value(QStringLiteral("--port"));
     if (c.job == Job::Ports) {
         // The machine's own ports: there is no stand to talk to.
-        if (!c.ports.isEmpty())
-            return UsageError{cat(Text::CtlUnknownOption).arg(QStringLiteral("--port"))};
+        for (const char *option : {"--port", "--stands"})
+            if (p.has(option))
+                return UsageError{cat(Text::CtlUnknownOption).arg(QLatin1String(option))};
         return c;
+    }
+    // The stands of the files first, in their order, then those given by --port.
+    for (const QString &file : p.options.value(QStringLiteral("--stands")))
+        if (auto e = readStandsFile(cat, file, c))
+            return *e;
+    for (const QString &port : p.options.value(QStringLiteral("--port"))) {
+        c.ports << port;
+        c.names << QString();
     }
     if (c.ports.isEmpty())
         return UsageError{cat(Text::CtlMissingPort)};
@@ -426,15 +467,20 @@ QString backupFileProblem(const Catalogue &cat, const QString &file, BackupFileS
     return {};
 }
 
-QString outputFileFor(const QString &pattern, int index, const QString &port)
+QString outputFileFor(const QString &pattern, int index, const QString &port, const QString &name)
 {
-    // A port name as part of a file name: no separators, nothing the shell or a path reads.
-    QString safe;
-    for (const QChar ch : port)
-        safe += ch.isLetterOrNumber() || ch == QLatin1Char('-') ? ch : QLatin1Char('_');
+    // A name as part of a file name: no separators, nothing the shell or a path reads.
+    auto safe = [](const QString &text) {
+        QString out;
+        for (const QChar ch : text)
+            out += ch.isLetterOrNumber() || ch == QLatin1Char('-') ? ch : QLatin1Char('_');
+        return out;
+    };
     QString out = pattern;
     out.replace(QLatin1String("{n}"), QString::number(index + 1));
-    out.replace(QLatin1String("{port}"), safe);
+    out.replace(QLatin1String("{port}"), safe(port));
+    // A stand without a name goes by its port.
+    out.replace(QLatin1String("{name}"), safe(name.isEmpty() ? port : name));
     return out;
 }
 

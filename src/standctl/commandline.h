@@ -36,6 +36,7 @@ struct Command
 {
     Job job = Job::Probe;
     QStringList ports;
+    QStringList names; // beside ports: a stand's name from a stands file, empty for a --port
     bool json = false;
     bool verbose = false;
 
@@ -81,6 +82,6 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &catalogue
 // The backup file of the i-th port (0-based) of a read.
 // Why a backup file cannot be written to a stand, in standctl's words.
 QString backupFileProblem(const Catalogue &catalogue, const QString &file, BackupFileStatus status, qint64 size);
-QString outputFileFor(const QString &pattern, int index, const QString &port);
+QString outputFileFor(const QString &pattern, int index, const QString &port, const QString &name = {});
 
 } // namespace stand

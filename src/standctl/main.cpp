@@ -42,7 +42,10 @@ int main(int argc, char **argv)
         QLoggingCategory::setFilterRules(QStringLiteral("stand.link.debug=true\nstand.port.info=true"));
 
     Report report(cat, stderr, isatty(fileno(stderr)) != 0);
-    report.setPorts(command.ports);
+    QStringList labels; // a stand's name where it has one
+    for (int i = 0; i < command.ports.size(); ++i)
+        labels << (command.names.value(i).isEmpty() ? command.ports[i] : command.names[i]);
+    report.setPorts(labels);
     QList<StandSession *> sessions;
     QList<QtSerialPort *> ports;
     for (int i = 0; i < command.ports.size(); ++i) {
@@ -56,7 +59,7 @@ int main(int argc, char **argv)
                          });
         QObject::connect(session, &StandSession::progressed, &app,
                          [&report, i, session](int done, int total, const QString &text) {
-                             report.progress(i, session->device(), done, total, text);
+                             report.progress(i, session->label(), done, total, text);
                          });
         sessions << session;
     }

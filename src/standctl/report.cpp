@@ -122,19 +122,24 @@ void Report::summary(const QList<StandSession *> &sessions, bool json, std::FILE
         std::fflush(to);
         return;
     }
+    // A name column only when a stands file named them.
+    const bool named = std::any_of(sessions.begin(), sessions.end(), [](const StandSession *s) { return !s->name().isEmpty(); });
+    int nameWidth = int(cat_(Text::CtlHeadName).size());
     int portWidth = int(cat_(Text::CtlHeadPort).size());
     int resultWidth = int(cat_(Text::CtlHeadResult).size());
     for (const StandSession *s : sessions) {
+        nameWidth = std::max(nameWidth, int(s->name().size()));
         portWidth = std::max(portWidth, int(s->device().size()));
         resultWidth = std::max(resultWidth, int(resultWord(s->status()).size()));
     }
-    auto row = [&](const QString &a, const QString &b, const QString &c) {
-        std::fprintf(to, "%s  %s  %s\n", qPrintable(a.leftJustified(portWidth)), qPrintable(b.leftJustified(resultWidth)),
-                     qPrintable(c));
+    auto row = [&](const QString &name, const QString &a, const QString &b, const QString &c) {
+        const QString first = named ? name.leftJustified(nameWidth) + QStringLiteral("  ") : QString();
+        std::fprintf(to, "%s%s  %s  %s\n", qPrintable(first), qPrintable(a.leftJustified(portWidth)),
+                     qPrintable(b.leftJustified(resultWidth)), qPrintable(c));
     };
-    row(cat_(Text::CtlHeadPort), cat_(Text::CtlHeadResult), cat_(Text::CtlHeadDetail));
+    row(cat_(Text::CtlHeadName), cat_(Text::CtlHeadPort), cat_(Text::CtlHeadResult), cat_(Text::CtlHeadDetail));
     for (const StandSession *s : sessions)
-        row(s->device(), resultWord(s->status()), s->detail());
+        row(s->name(), s->device(), resultWord(s->status()), s->detail());
     std::fflush(to);
 }
 

@@ -187,7 +187,7 @@ void StandSession::afterBackup()
             finish(ExitOk, cat_(Text::CtlBackupWritten).arg(packets));
             return;
         }
-        const QString file = outputFileFor(command_.file, index_, device_);
+        const QString file = outputFileFor(command_.file, index_, device_, name());
         result_.insert(QStringLiteral("file"), file);
         if (!backup_.save(file)) {
             finish(ExitFile, cat_(Text::CtlSaveFailed).arg(file, cat_(Text::BackupNoFile)));
@@ -352,6 +352,8 @@ QJsonObject StandSession::result() const
 {
     QJsonObject o = result_;
     o.insert(QStringLiteral("port"), device_);
+    if (!name().isEmpty())
+        o.insert(QStringLiteral("name"), name());
     o.insert(QStringLiteral("status"), status_);
     o.insert(QStringLiteral("detail"), detail_);
     return o;

@@ -36,6 +36,10 @@ public:
     bool finished() const { return finished_; }
     int status() const { return status_; }
     QString device() const { return device_; }
+    // The stand's name from a stands file, empty for one given by --port.
+    QString name() const { return command_.names.value(index_); }
+    // What progress lines call the stand.
+    QString label() const { return name().isEmpty() ? device_ : name(); }
     QString detail() const { return detail_; }
     // What the job found, for --json.
     QJsonObject result() const;

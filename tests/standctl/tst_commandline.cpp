@@ -55,7 +55,7 @@ class TestCommandLine : public QObject
     Q_OBJECT
 private:
     QTemporaryDir dir_;
-    QString backupFile_, emptyFile_, longFile_, cutFile_;
+    QString backupFile_, emptyFile_, longFile_, cutFile_, stands_, standsBadLine_, standsTwice_;
 
     QString expand(QString line) const
     {
@@ -64,6 +64,9 @@ private:
         line.replace(QLatin1String("@EMPTY"), emptyFile_);
         line.replace(QLatin1String("@LONG"), longFile_);
         line.replace(QLatin1String("@CUT"), cutFile_);
+        line.replace(QLatin1String("@STANDS"), stands_);
+        line.replace(QLatin1String("@BADLINE"), standsBadLine_);
+        line.replace(QLatin1String("@TWICE"), standsTwice_);
         return line;
     }
 
@@ -81,6 +84,28 @@ private slots:
         emptyFile_ = make("empty.bin", 0);
         longFile_ = make("long.bin", 128 * 512 + 1);
         cutFile_ = make("cut.bin", 1000);
+        auto text = [this](const char *name, const char *content) {
+            QFile f(dir_.filePath(QLatin1String(name)));
+            f.open(QIODevice::WriteOnly);
+            f.write(content);
+            return f.fileName();
+        };
+        stands_ = text("campus.stands", "# main building\n\nroom101 /dev/ttyUSB0\n  room102\ttcp://10.0.0.2:4001  # device server\n");
+        standsBadLine_ = text("bad.stands", "room101 /dev/ttyUSB0\nroom102 tcp://10.0.0.2:4001 spare\n");
+        standsTwice_ = text("twice.stands", "room101 /dev/ttyUSB0\n# moved\nroom101 /dev/ttyUSB1\n");
+    }
+
+    // Stands by name: the file's stands first, then the --port ones, which have no name.
+    void standsFile()
+    {
+        const ParseResult r = parseCommandLine(split(expand(QStringLiteral("backup read -o @DIR/{name}.bin --stands @STANDS --port /dev/ttyS0"))), kCat, keyFile());
+        if (const auto *e = std::get_if<UsageError>(&r))
+            QFAIL(qPrintable(e->text));
+        const Command &c = std::get<Command>(r);
+        QCOMPARE(c.ports, (QStringList{"/dev/ttyUSB0", "tcp://10.0.0.2:4001", "/dev/ttyS0"}));
+        QCOMPARE(c.names, (QStringList{"room101", "room102", ""}));
+        QCOMPARE(outputFileFor(c.file, 1, c.ports[1], c.names[1]), dir_.filePath(QStringLiteral("room102.bin")));
+        QCOMPARE(outputFileFor(c.file, 2, c.ports[2], c.names[2]), dir_.filePath(QStringLiteral("_dev_ttyS0.bin")));
     }
 
     void goodLines_data()
@@ -187,7 +212,7 @@ private slots:
         QTest::newRow("unknown option") << "probe --fast --port p" << 2 << "unknown option: --fast";
         QTest::newRow("option of another command") << "probe --hex 01 --port p" << 2 << "unknown option: --hex";
         QTest::newRow("value missing") << "probe --port" << 2 << "--port needs a value";
-        QTest::newRow("no port") << "probe" << 2 << "no --port given";
+        QTest::newRow("no port") << "probe" << 2 << "no --port or --stands given";
         QTest::newRow("same port twice") << "probe --port p --port p" << 2 << "port p given twice";
         QTest::newRow("extra argument") << "probe now --port p" << 2 << "unexpected argument: now";
         QTest::newRow("unknown key") << "key Explode --port p" << 2 << "unknown key: Explode";
@@ -220,6 +245,16 @@ private slots:
         QTest::newRow("malformed url, user") << "probe --port tcp://me@room102:4001" << 2 << "malformed port address";
         QTest::newRow("backup read, no output") << "backup read --port p" << 2 << "backup read needs -o FILE";
         QTest::newRow("ports of a stand") << "ports --port p" << 2 << "unknown option: --port";
+        QTest::newRow("ports of a stands file") << "ports --stands @STANDS" << 2 << "unknown option: --stands";
+        QTest::newRow("stands file, a line with three fields")
+            << "probe --stands @BADLINE" << 2 << "@BADLINE line 2: a stand is NAME PORT, not \"room102 tcp://10.0.0.2:4001 spare\"";
+        QTest::newRow("stands file, a name twice") << "probe --stands @TWICE" << 2
+                                                   << "@TWICE line 3: stand room101 is named on line 1 already";
+        QTest::newRow("stands file missing") << "probe --stands @DIR/none.stands" << 2 << "stands file @DIR/none.stands cannot be read";
+        QTest::newRow("stands file and --port, one port twice") << "probe --stands @STANDS --port /dev/ttyUSB0" << 2
+                                                                << "port /dev/ttyUSB0 given twice";
+        QTest::newRow("stands, one output name") << "backup read -o @DIR/x.bin --stands @STANDS" << 2
+                                                 << "needs {n}, {port} or {name}";
         QTest::newRow("serial number past 24 bits") << "serial write 16777216 --port p" << 2
                                                     << "serial number 16777216: a whole number 0..16777215 is needed";
         QTest::newRow("serial number negative") << "serial write -1 --port p" << 2 << "serial number -1: a whole number";
@@ -229,7 +264,7 @@ private slots:
         QTest::newRow("sensitivity 17") << "sensitivity write 17 --port p" << 2 << "sensitivity level 17: a whole number 1..16";
         QTest::newRow("sensitivity, a fraction") << "sensitivity write 1.5 --port p" << 2 << "sensitivity level 1.5: a whole number";
         QTest::newRow("backup read, one name for many") << "backup read -o @DIR/x.bin --port p --port q" << 2
-                                                        << "needs {n} or {port}";
+                                                        << "needs {n}, {port} or {name}";
         QTest::newRow("backup read, no such folder") << "backup read -o @DIR/nowhere/x.bin --port p" << 1 << "cannot write";
         QTest::newRow("backup write, missing file") << "backup write @DIR/none.bin --port p" << 1 << "none.bin: no such file";
         QTest::newRow("backup write, a folder") << "backup write @DIR --port p" << 1 << "a folder, not a backup file";

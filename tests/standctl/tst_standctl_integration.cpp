@@ -127,6 +127,34 @@ private slots:
         }
     }
 
+    // Stands by name from a file, beside one given by --port: names in the table, the JSON, the
+    // progress lines and the backup files.
+    void standsByName()
+    {
+        Stands stands({"pty", "tcp", "pty"}, {}, 4);
+        const QString file = stands.dir.filePath(QStringLiteral("campus.stands"));
+        QVERIFY(writeAll(file, QStringLiteral("# main building\nroom101 %1\n\nroom102 %2  # device server\n")
+                                   .arg(stands.ports[0], stands.ports[1]).toUtf8()));
+        const QString pattern = stands.dir.filePath(QStringLiteral("{name}.bin"));
+        Run r = standctl(QStringList{"backup", "read", "-o", pattern, "--stands", file, "--port", stands.ports[2]});
+        QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
+        QVERIFY2(r.out.startsWith(QLatin1String("NAME ")), qPrintable(r.out));
+        QVERIFY2(lineOf(r, QStringLiteral("room102")).contains(stands.ports[1]), qPrintable(r.out));
+        QVERIFY2(r.err.contains(QLatin1String("room101: Download The Package:4/4")), qPrintable(r.err));
+        QCOMPARE(readAll(stands.dir.filePath(QStringLiteral("room101.bin"))), stands.memories[0]);
+        QCOMPARE(readAll(stands.dir.filePath(QStringLiteral("room102.bin"))), stands.memories[1]);
+        // a stand with no name goes by its port: /dev/pts/3 as _dev_pts_3
+        const QString byPort = QString(stands.ports[2]).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]")), QStringLiteral("_"));
+        QCOMPARE(readAll(stands.dir.filePath(byPort + QStringLiteral(".bin"))), stands.memories[2]);
+
+        r = standctl(QStringList{"probe", "--json", "--stands", file});
+        QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
+        const QStringList objects = r.out.trimmed().split(QLatin1Char('\n'));
+        QCOMPARE(objects.size(), 2);
+        QCOMPARE(QJsonDocument::fromJson(objects[1].toUtf8()).object().value(QLatin1String("name")).toString(),
+                 QStringLiteral("room102"));
+    }
+
     // Reading three stands at once, then cloning one of them onto the others.
     void cloneThreeStands_data()
     {

@@ -255,6 +255,10 @@ enum class Text {
     CtlLevelRead,
     CtlLevelSet,
     CtlLevelKept,
+    CtlStandsUnreadable,
+    CtlStandsLine,
+    CtlStandsNamedTwice,
+    CtlHeadName,
     Count
 };
 

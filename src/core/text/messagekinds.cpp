@@ -268,6 +268,10 @@ constexpr std::array kRows{
     ROW(CtlLevelRead, CommandLine),
     ROW(CtlLevelSet, CommandLine),
     ROW(CtlLevelKept, CommandLine),
+    ROW(CtlStandsUnreadable, CommandLine),
+    ROW(CtlStandsLine, CommandLine),
+    ROW(CtlStandsNamedTwice, CommandLine),
+    ROW(CtlHeadName, CommandLine),
 };
 
 #undef ROW
