@@ -2,19 +2,30 @@
 # SPDX-License-Identifier: Apache-2.0
 # SPDX-FileCopyrightText: 2026 Stand console team
 # Installs what building, testing and running the console need on Debian 12, if missing.
-# --fuzz adds the compiler of the fuzz targets.
+# --fuzz adds the compiler of the fuzz targets. The tests run the ser2net device server as users
+# have it; its package would also start a system service that serves the serial ports, so only
+# its libraries are installed and its program is unpacked into .deps/ser2net.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
-          fonts-wqy-microhei xvfb xauth)
+          fonts-wqy-microhei xvfb xauth libgensio4 libyaml-0-2)
 [ "${1:-}" = "--fuzz" ] && packages+=(clang-16 libclang-rt-16-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+if [ ! -x .deps/ser2net/usr/sbin/ser2net ]; then
+  echo "Unpacking ser2net into .deps/ser2net"
+  rm -rf .deps/ser2net && mkdir -p .deps/ser2net
+  (cd .deps && apt-get download -qq ser2net 2>/dev/null || { $sudo apt-get update -qq && apt-get download -qq ser2net; })
+  dpkg-deb -x .deps/ser2net_*.deb .deps/ser2net
+  rm -f .deps/ser2net_*.deb
+fi

@@ -34,6 +34,8 @@ public:
     QList<QByteArray> written;
     QList<int> openAttempts;
     bool failWrites = false;
+    int gapTicks = kSerialReplyGapTicks; // kNetworkReplyGapTicks: a device server
+    int replyGapTicks() const override { return gapTicks; }
     // Why a port that does not exist fails to open.
     OpenFailure::Cause failure = OpenFailure::Cause::Missing;
 

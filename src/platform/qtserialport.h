@@ -31,6 +31,10 @@ public:
     bool isOpen() const override;
     bool write(const QByteArray &frame) override;
     void drain() override;
+    int replyGapTicks() const override
+    {
+        return line_ == &server_ ? kNetworkReplyGapTicks : kSerialReplyGapTicks;
+    }
 
     // Why the last open failed.
     const OpenFailure &failure() const { return failure_; }

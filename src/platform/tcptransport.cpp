@@ -5,7 +5,35 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 namespace stand {
+
+namespace {
+
+// Device servers as they come (ser2net's defaults among them) leave Nagle's algorithm on: a
+// reply longer than one segment waits, piece by piece, for our acknowledgement, and a delayed
+// one (up to 40 ms) cuts the reply in two at the link's settle. Acknowledging at once keeps the
+// pieces as close as the line sends them. Linux forgets the setting after a while, so it is
+// renewed after every read.
+void acknowledgeAtOnce(QTcpSocket *socket)
+{
+#ifdef Q_OS_LINUX
+    const qintptr fd = socket->socketDescriptor();
+    if (fd < 0)
+        return;
+    const int on = 1;
+    ::setsockopt(int(fd), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+#else
+    Q_UNUSED(socket);
+#endif
+}
+
+} // namespace
 
 bool isTcpDevice(const QString &device)
 {
@@ -48,7 +76,11 @@ void TcpTransport::open(const QString &device)
     socket_ = new QTcpSocket(this);
     connect(socket_, &QTcpSocket::connected, this, &TcpTransport::onConnected);
     connect(socket_, &QTcpSocket::errorOccurred, this, &TcpTransport::onError);
-    connect(socket_, &QTcpSocket::readyRead, this, [this] { emit received(socket_->readAll()); });
+    connect(socket_, &QTcpSocket::readyRead, this, [this] {
+        const QByteArray bytes = socket_->readAll();
+        acknowledgeAtOnce(socket_);
+        emit received(bytes);
+    });
     connectTimer_.start(connectMs_);
     socket_->connectToHost(address->host, address->port);
 }
@@ -93,6 +125,7 @@ void TcpTransport::onConnected()
     connected_ = true;
     // Frames leave as they are written, not gathered up.
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    acknowledgeAtOnce(socket_);
     emit opened();
 }
 

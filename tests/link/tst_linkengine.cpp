@@ -209,6 +209,66 @@ private slots:
         QCOMPARE(rig.engine.state().replyLength, 4);
     }
 
+    // When a reply ends: after the line's quiet gap, or on a device server as soon as it is as
+    // long as its family's longest reply. A serial line keeps its two-tick gap in any case.
+    void replyEnds_data()
+    {
+        QTest::addColumn<int>("gap");            // the line's quiet ticks
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("pieces");         // delivered in this many pieces
+        QTest::addColumn<int>("ticksBetween");   // ticks between the pieces
+        QTest::addColumn<QList<int>>("lengths"); // the replies decoded, in order
+        QTest::addColumn<int>("decodedAfter");   // ticks after the last piece
+        QByteArray packet(517, '\x33');
+        packet[0] = char(0xAA);
+        packet[1] = 20;
+        packet[2] = 1;
+        packet[516] = char(0xAA);
+        QByteArray code(64, '\0');
+        code[0] = char(0x7A);
+        code[63] = char(0xA7);
+        const int serial = Line::kSerialReplyGapTicks, network = Line::kNetworkReplyGapTicks;
+        // the second half is no reply of its own, but its last byte can begin one
+        QTest::newRow("serial: a 3-tick gap cuts a packet") << serial << packet << 2 << 3 << QList<int>{259, 1} << 2;
+        QTest::newRow("serial: a whole packet still waits its gap") << serial << packet << 1 << 0 << QList<int>{517} << 2;
+        QTest::newRow("server: pieces 4 ticks apart are one packet") << network << packet << 8 << 4 << QList<int>{517} << 1;
+        QTest::newRow("server: a whole code reply ends at once") << network << code << 1 << 0 << QList<int>{64} << 1;
+        QTest::newRow("server: a short answer waits the gap") << network << bytes("9A00A9") << 1 << 0 << QList<int>{3}
+                                                                << network;
+        QTest::newRow("server: a packet's first 4 bytes are no refusal") << network << packet.left(4) << 1 << 0
+                                                                         << QList<int>{4} << network;
+    }
+    void replyEnds()
+    {
+        QFETCH(int, gap);
+        QFETCH(QByteArray, reply);
+        QFETCH(int, pieces);
+        QFETCH(int, ticksBetween);
+        QFETCH(QList<int>, lengths);
+        QFETCH(int, decodedAfter);
+        Rig rig;
+        rig.port.gapTicks = gap;
+        QList<int> decoded;
+        int ticksAfterLast = -1;
+        rig.engine.addListener([&](const LinkEvent &e) {
+            if (e.kind == LinkEvent::Kind::Decoded && e.length > 0) {
+                decoded << e.length;
+                if (decoded.size() == lengths.size())
+                    QCOMPARE(ticksAfterLast, decodedAfter);
+            }
+        });
+        const qsizetype size = (reply.size() + pieces - 1) / pieces;
+        for (int i = 0; i < pieces; ++i) {
+            rig.port.deliver(reply.mid(i * size, size));
+            ticksAfterLast = 0;
+            for (int t = 0; t < (i + 1 < pieces ? ticksBetween : 10); ++t) {
+                ++ticksAfterLast;
+                rig.engine.tick();
+            }
+        }
+        QCOMPARE(decoded, lengths);
+    }
+
     void missingAnswerIsReportedWhenTheTimeoutRunsOut()
     {
         Rig rig;

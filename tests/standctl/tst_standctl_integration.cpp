@@ -6,6 +6,9 @@
 #include "integration/simulator.h"
 
 #include <QJsonDocument>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -153,6 +156,50 @@ private slots:
         QCOMPARE(objects.size(), 2);
         QCOMPARE(QJsonDocument::fromJson(objects[1].toUtf8()).object().value(QLatin1String("name")).toString(),
                  QStringLiteral("room102"));
+    }
+
+    // A stand behind ser2net in its default raw configuration, as users install it: Nagle's
+    // algorithm on and replies passed on in pieces. A backup is read and written back whole.
+    void throughSer2net()
+    {
+        const QString ser2net = qEnvironmentVariable("STAND_SER2NET");
+        QVERIFY2(QFileInfo(ser2net).isExecutable(), "no ser2net: scripts/setup-deps.sh unpacks it into .deps");
+        Stands stands({"pty"}, {}, 20);
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        const QString config = stands.dir.filePath(QStringLiteral("ser2net.yaml"));
+        QVERIFY(writeAll(config, QStringLiteral("connection: &stand\n    accepter: tcp,127.0.0.1,%1\n"
+                                                "    connector: serialdev,%2,9600n81,local\n")
+                                     .arg(port)
+                                     .arg(stands.ports[0])
+                                     .toUtf8()));
+        QProcess server;
+        server.start(ser2net, {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("-c"), config});
+        QVERIFY(server.waitForStarted());
+        auto stop = qScopeGuard([&] {
+            server.kill();
+            server.waitForFinished();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QTcpSocket s;
+                s.connectToHost(QHostAddress::LocalHost, port);
+                return s.waitForConnected(200);
+            }(),
+            5000);
+        const QString device = QStringLiteral("tcp://127.0.0.1:%1").arg(port);
+        const QString file = stands.dir.filePath(QStringLiteral("read.bin"));
+        Run r = standctl(QStringList{"backup", "read", "-o", file, "--port", device});
+        QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
+        QCOMPARE(readAll(file), stands.memories[0]);
+
+        const QByteArray other = randomMemory(20, 99);
+        QVERIFY(writeAll(file, other));
+        r = standctl(QStringList{"backup", "write", file, "--port", device});
+        QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
+        QTRY_COMPARE(readAll(stands.memoryFiles[0]), other);
     }
 
     // Reading three stands at once, then cloning one of them onto the others.

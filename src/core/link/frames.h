@@ -37,6 +37,22 @@ enum Family : std::uint8_t {
     SensitivityReply = 0xCA,
 };
 
+// The longest reply of each family (0: no family): one that long, with its end byte, is whole.
+constexpr int longestReply(std::uint8_t family)
+{
+    switch (family) {
+    case StatusReply: return 4;
+    case SerialReply: return 7;
+    case CodeReply: return 64;
+    case WriteAck: return 4;
+    case PowerReply: return 7;
+    case BackupPacket: return 517;
+    case BackupAck: return 4;
+    case SensitivityReply: return 4;
+    default: return 0;
+    }
+}
+
 constexpr std::uint8_t kConnectedCode = 0xFF;
 constexpr std::uint8_t kKeyCommandMarker = 0x05;
 constexpr std::uint8_t kIrLearningCode = 0x4D;

@@ -17,6 +17,12 @@ public:
     virtual bool write(const QByteArray &frame) = 0;
     // Reports now the bytes that the system holds for us but has not announced yet.
     virtual void drain() {}
+
+    // Quiet ticks that end a reply. A serial line's bytes follow each other closely; a device
+    // server passes them on in pieces, some tens of milliseconds apart.
+    static constexpr int kSerialReplyGapTicks = 2;
+    static constexpr int kNetworkReplyGapTicks = 5;
+    virtual int replyGapTicks() const { return kSerialReplyGapTicks; }
 };
 
 } // namespace stand

@@ -12,7 +12,7 @@ namespace {
 // How long the port probe waits for the connection reply.
 constexpr int kProbeSettleTicks = 20;
 // A reply is taken once the line has been quiet this long.
-constexpr int kReceiveSettleTicks = 2;
+constexpr int kReceiveSettleTicks = Line::kSerialReplyGapTicks;
 }
 
 bool LinkEngine::SendFrame(const QByteArray &frame)
@@ -85,7 +85,21 @@ void LinkEngine::onReceived(const QByteArray &bytes)
     const int dropped = rxRing.append(bytes);
     if (dropped > 0)
         qCWarning(lcLink) << "receive ring overflow, oldest" << dropped << "bytes dropped";
-    rxSettleTicks = kReceiveSettleTicks;
+    rxSettleTicks = line_ ? line_->replyGapTicks() : kReceiveSettleTicks;
+}
+
+bool LinkEngine::wholeReplyWaiting() const
+{
+    int i = rxRing.rxReadIndex;
+    const int end = rxRing.rxWriteIndex;
+    while (i != end && CheckCmd(rxRing.at(i)) == 0)
+        i = (i + 1) % RxRing::kSize;
+    if (i == end)
+        return false;
+    const std::uint8_t family = rxRing.at(i);
+    const int waiting = (end - i + RxRing::kSize) % RxRing::kSize;
+    const int last = (end + RxRing::kSize - 1) % RxRing::kSize;
+    return waiting == frames::longestReply(family) && rxRing.at(last) == frames::endByteOf(family);
 }
 
 void LinkEngine::onLineLost()
@@ -133,6 +147,10 @@ void LinkEngine::runTick()
     // the timer may fire before their receive event, and would cut the reply in two.
     if (rxSettleTicks < 1)
         return;
+    // Where replies end late (a device server), one that is already whole need not wait: a
+    // backup would otherwise wait that gap out at every packet.
+    if (rxSettleTicks > 1 && line_ && line_->replyGapTicks() > kReceiveSettleTicks && wholeReplyWaiting())
+        rxSettleTicks = 1;
     if (rxSettleTicks == 1 && line_)
         line_->drain();
     if (--rxSettleTicks != 0)

@@ -154,6 +154,8 @@ private:
             wake_();
     }
     void extractReply();
+    // The bytes waiting are one reply of its family's longest length, end byte included.
+    bool wholeReplyWaiting() const;
     void dispatchReply();
     void onStatusReply(Reply r);
     void reportMissingAnswer();
