@@ -313,6 +313,30 @@ private slots:
         QCOMPARE(rig.port.written, (QList<QByteArray>{frames::keyCommand(0x21), frames::keyCommand(0x22)}));
     }
 
+    // A port opened again is probed; the commands that waited for it follow once the probe's
+    // answer is in, so that the two answers do not run together into one wrong reply.
+    void commandsThatWaitedFollowTheProbesAnswer()
+    {
+        Rig rig;
+        rig.port.close();
+        rig.engine.EnqueueKeyCommand(0x21, 0, false);
+        rig.ticks(3);
+        rig.port.open(1);
+        QCOMPARE(rig.engine.probe(), SendOutcome::Sent);
+        rig.ticks(5);
+        QCOMPARE(rig.port.written, QList<QByteArray>{frames::portProbe()});
+        rig.port.deliver(bytes("5A00FFA5"));
+        rig.ticks(2);
+        QCOMPARE(rig.feedback.lastStatus(), QString::fromUtf8("系统连接成功"));
+        rig.ticks(1);
+        QCOMPARE(rig.port.written, (QList<QByteArray>{frames::portProbe(), frames::keyCommand(0x21)}));
+        // A key pressed while a probe waits with nothing queued goes out at once, as always.
+        QCOMPARE(rig.engine.probe(), SendOutcome::Sent);
+        rig.engine.EnqueueKeyCommand(0x22, 0, false);
+        rig.ticks(1);
+        QCOMPARE(rig.port.written.last(), frames::keyCommand(0x22));
+    }
+
     void failedWriteIsRetriedNextTick()
     {
         Rig rig;

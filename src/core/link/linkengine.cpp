@@ -65,7 +65,12 @@ SendOutcome LinkEngine::probe()
     r.awaits = familyBit(frames::StatusReply);
     r.settleTicks = kProbeSettleTicks;
     r.armBeforeWrite = true;
-    return send(r);
+    const SendOutcome outcome = send(r);
+    // Key commands that waited for a port hold back until the probe's exchange is over: their
+    // answers would otherwise run into the connection reply and read as one wrong reply. Keys
+    // pressed later go out as always.
+    probeWaiting_ = outcome == SendOutcome::Sent && !txQueue.isEmpty();
+    return outcome;
 }
 
 bool LinkEngine::EnqueueKeyCommand(std::uint8_t code, std::uint8_t pacingTicks, bool noDecode, int settleTicks)
@@ -125,6 +130,7 @@ void LinkEngine::reset()
     replyPending = rec_Not_Decode = false;
     awaited_ = 0;
     replyLength = 0;
+    probeWaiting_ = false;
 }
 
 void LinkEngine::runTick()
@@ -132,7 +138,7 @@ void LinkEngine::runTick()
     // Sending
     if (txPacingTicks != 0) {
         --txPacingTicks;
-    } else if (!txQueue.isEmpty()) {
+    } else if (!txQueue.isEmpty() && !probeWaiting_) {
         const TxSlot slot = txQueue.front();
         // A failed write leaves the command at the head; it is tried again next tick and
         // nothing is decoded meanwhile.
@@ -156,6 +162,7 @@ void LinkEngine::runTick()
     if (--rxSettleTicks != 0)
         return;
 
+    probeWaiting_ = false;
     extractReply();
     decode();
     LinkEvent done{LinkEvent::Kind::Decoded};

@@ -156,6 +156,7 @@ private:
     void extractReply();
     // The bytes waiting are one reply of its family's longest length, end byte included.
     bool wholeReplyWaiting() const;
+    bool probeWaiting_ = false; // the port probe's exchange runs: queued key commands wait
     void dispatchReply();
     void onStatusReply(Reply r);
     void reportMissingAnswer();
