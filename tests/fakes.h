@@ -54,7 +54,13 @@ public:
         emit opened();
     }
     void close() override { openPort = 0; }
-    Choice describe(int n) const override { return Choice{deviceOf(n), QStringLiteral("Fake UART"), existing.count(n) != 0}; }
+    QList<Choice> describePorts() const override
+    {
+        QList<Choice> out;
+        for (int n = 1; n <= 4; ++n)
+            out << Choice{deviceOf(n), QStringLiteral("Fake UART"), existing.count(n) != 0};
+        return out;
+    }
     bool isOpen() const override { return openPort != 0; }
     bool write(const QByteArray &frame) override
     {

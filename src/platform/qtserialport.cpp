@@ -51,28 +51,32 @@ void QtSerialPort::open(int portNumber)
     openDevice(device);
 }
 
-SerialPort::Choice QtSerialPort::describe(int portNumber) const
+QList<SerialPort::Choice> QtSerialPort::describePorts() const
 {
     const QList<PresentPort> present = presentPorts();
-    Choice c;
-    if (store_)
-        c.device = deviceForPort(*store_, portNumber, present);
-    if (isTcpDevice(c.device)) {
-        c.present = true; // a server's presence shows only on connecting
-        return c;
-    }
-    const QString canonical = QFileInfo(c.device).canonicalFilePath();
-    for (const PresentPort &p : present)
-        if (p.device == c.device || p.systemName == c.device || (!canonical.isEmpty() && QFileInfo(p.systemName).canonicalFilePath() == canonical)) {
-            c.present = true;
-            c.description = p.description;
+    QList<Choice> choices;
+    for (int n = 1; n <= 4; ++n) {
+        Choice &c = choices.emplace_back();
+        if (store_)
+            c.device = deviceForPort(*store_, n, present);
+        if (isTcpDevice(c.device)) {
+            c.present = true; // a server's presence shows only on connecting
+            continue;
         }
+        const QString canonical = QFileInfo(c.device).canonicalFilePath();
+        for (const PresentPort &p : present)
+            if (p.device == c.device || p.systemName == c.device
+                || (!canonical.isEmpty() && QFileInfo(p.systemName).canonicalFilePath() == canonical)) {
+                c.present = true;
+                c.description = p.description;
+            }
 #ifdef Q_OS_UNIX
-    // Pseudo-terminals and ports Qt does not list are there all the same.
-    if (!c.present && !c.device.isEmpty() && QFileInfo::exists(c.device))
-        c.present = true;
+        // Pseudo-terminals and ports Qt does not list are there all the same.
+        if (!c.present && !c.device.isEmpty() && QFileInfo::exists(c.device))
+            c.present = true;
 #endif
-    return c;
+    }
+    return choices;
 }
 
 void QtSerialPort::openDevice(const QString &device)

@@ -22,7 +22,7 @@ public:
     explicit QtSerialPort(QObject *parent = nullptr);
 
     void open(int portNumber) override;
-    Choice describe(int portNumber) const override;
+    QList<Choice> describePorts() const override;
     // Opens a device by name: a serial device, COMn, or tcp://HOST:PORT. A serial device and a
     // malformed address report before this returns, a device server once it has answered or
     // after connectTimeout().

@@ -31,19 +31,15 @@ public:
     // announced yet.
     void drain() override {}
 
-    // What port number n opens, for the port menu: the device and the adapter's description;
-    // an empty device when none is set or present.
+    // What ports 1 to 4 open, for the port menu: the device and the adapter's description;
+    // an empty device when none is set or present. The system is asked once for all four.
     struct Choice
     {
         QString device;
         QString description;
         bool present = false;
     };
-    virtual Choice describe(int portNumber) const
-    {
-        Q_UNUSED(portNumber);
-        return {};
-    }
+    virtual QList<Choice> describePorts() const { return QList<Choice>(4); }
 
 signals:
     void opened();

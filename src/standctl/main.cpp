@@ -55,7 +55,7 @@ int main(int argc, char **argv)
         QObject::connect(port, &SerialPort::opened, session, [session] { session->start(true, {}); });
         QObject::connect(port, &SerialPort::openFailed, session,
                          [session, &cat](const OpenFailure &failure) {
-                             session->start(false, openFailureText(cat, failure, qEnvironmentVariable("USER")));
+                             session->start(false, openFailureText(cat, failure, loginName()));
                          });
         QObject::connect(session, &StandSession::progressed, &app,
                          [&report, i, session](int done, int total, const QString &text) {

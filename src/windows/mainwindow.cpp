@@ -382,15 +382,15 @@ void MainWindow::onPortOpenFailed(const OpenFailure &failure)
         return;
     // Whatever the line said before, nothing goes out now.
     ShowStatus(catalogue_(Text::NoPortOpenStatus));
-    const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
     ShowMessage(catalogue_.portFailure(std::exchange(openingPort_, 0)) + QStringLiteral("\n\n")
-                + openFailureText(catalogue_, failure, user));
+                + openFailureText(catalogue_, failure, loginName()));
 }
 
 void MainWindow::describePorts()
 {
-    for (int i = 0; i < int(portItems_.size()); ++i) {
-        const SerialPort::Choice choice = port_.describe(i + 1);
+    const QList<SerialPort::Choice> choices = port_.describePorts();
+    for (int i = 0; i < int(portItems_.size()) && i < choices.size(); ++i) {
+        const SerialPort::Choice &choice = choices[i];
         portItems_[std::size_t(i)]->setText(
             portItemText(catalogue_, i + 1, choice.device, choice.description, choice.present));
     }

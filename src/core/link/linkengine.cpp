@@ -91,6 +91,10 @@ void LinkEngine::onReceived(const QByteArray &bytes)
     if (dropped > 0)
         qCWarning(lcLink) << "receive ring overflow, oldest" << dropped << "bytes dropped";
     rxSettleTicks = line_ ? line_->replyGapTicks() : kReceiveSettleTicks;
+    // Where replies end late (a device server), one that is already whole need not wait: a
+    // backup would otherwise wait that gap out at every packet.
+    if (rxSettleTicks > kReceiveSettleTicks && wholeReplyWaiting())
+        rxSettleTicks = 1;
 }
 
 bool LinkEngine::wholeReplyWaiting() const
@@ -153,10 +157,6 @@ void LinkEngine::runTick()
     // the timer may fire before their receive event, and would cut the reply in two.
     if (rxSettleTicks < 1)
         return;
-    // Where replies end late (a device server), one that is already whole need not wait: a
-    // backup would otherwise wait that gap out at every packet.
-    if (rxSettleTicks > 1 && line_ && line_->replyGapTicks() > kReceiveSettleTicks && wholeReplyWaiting())
-        rxSettleTicks = 1;
     if (rxSettleTicks == 1 && line_)
         line_->drain();
     if (--rxSettleTicks != 0)

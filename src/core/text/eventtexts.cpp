@@ -93,6 +93,11 @@ QString openFailureText(const Catalogue &catalogue, const OpenFailure &failure, 
     return catalogue(Text::PortCauseOther).arg(device, failure.reason);
 }
 
+QString loginName()
+{
+    return qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+}
+
 QString portItemText(const Catalogue &catalogue, int portNumber, const QString &device, const QString &description,
                      bool present)
 {

@@ -23,6 +23,8 @@ Text backupFileText(BackupFileStatus status);
 // What went wrong when a port could not be opened, and what to do about it. `user` is the
 // login name that a permission's remedy names.
 QString openFailureText(const Catalogue &catalogue, const OpenFailure &failure, const QString &user);
+// Who runs the program, as the permission remedy names them.
+QString loginName();
 // The port menu's caption for a port: the device it opens and the adapter's description.
 QString portItemText(const Catalogue &catalogue, int portNumber, const QString &device, const QString &description,
                      bool present);
