@@ -149,6 +149,33 @@ std::optional<UsageError> parseSerialNumber(Parser &p, const QString &given, Com
     return std::nullopt;
 }
 
+// The library's files beside the program, and the names they list: a name is never a path.
+std::optional<UsageError> parseLibraryName(Parser &p, const QString &given, Command &c)
+{
+    c.libraryRoot = QFileInfo(p.keyFile).absoluteDir().filePath(QStringLiteral("232Code"));
+    const QStringList brands = ListBrands(c.libraryRoot);
+    if (brands.isEmpty())
+        return UsageError{p.cat(Text::CtlNoLibrary).arg(QDir::toNativeSeparators(c.libraryRoot)), ExitFile};
+    if (c.job == Job::LibraryBrands)
+        return std::nullopt;
+    QString model;
+    if (c.job == Job::LibraryShow) {
+        const qsizetype slash = given.indexOf(QLatin1Char('/'));
+        if (slash <= 0 || slash == given.size() - 1)
+            return UsageError{p.cat(Text::CtlModelName).arg(given)};
+        c.brand = given.left(slash);
+        model = given.mid(slash + 1);
+    } else {
+        c.brand = given;
+    }
+    if (!brands.contains(c.brand))
+        return UsageError{p.cat(Text::CtlUnknownBrand).arg(c.brand)};
+    if (c.job == Job::LibraryShow && !ListModels(c.libraryRoot, c.brand).contains(model))
+        return UsageError{p.cat(Text::CtlUnknownModel).arg(c.brand, model)};
+    c.model = model;
+    return std::nullopt;
+}
+
 std::optional<UsageError> parseLevel(Parser &p, const QString &given, Command &c)
 {
     const auto n = integerValue(given);
@@ -283,6 +310,8 @@ Text helpOf(const QString &group)
         return Text::CtlHelpPorts;
     if (group == QLatin1String("serial") || group == QLatin1String("sensitivity"))
         return Text::CtlHelpService;
+    if (group == QLatin1String("library"))
+        return Text::CtlHelpLibrary;
     return Text::CtlUsage;
 }
 
@@ -353,6 +382,8 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
         {"backup", "write", Job::BackupWrite, "FILE"},   {"ports", nullptr, Job::Ports, nullptr},
         {"serial", "read", Job::SerialRead, nullptr},    {"serial", "write", Job::SerialWrite, "N"},
         {"sensitivity", "read", Job::SensitivityRead, nullptr}, {"sensitivity", "write", Job::SensitivityWrite, "LEVEL"},
+        {"library", "brands", Job::LibraryBrands, nullptr}, {"library", "models", Job::LibraryModels, "BRAND"},
+        {"library", "show", Job::LibraryShow, "BRAND/MODEL"},
     };
     QStringList ops;
     bool known = false;
@@ -389,6 +420,8 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
         error = parseSerialNumber(p, argument, c);
     else if (c.job == Job::SensitivityWrite)
         error = parseLevel(p, argument, c);
+    else if (c.job == Job::LibraryBrands || c.job == Job::LibraryModels || c.job == Job::LibraryShow)
+        error = parseLibraryName(p, argument, c);
     if (error)
         return *error;
     if (!rest.isEmpty())
@@ -408,8 +441,8 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
 
     c.json = p.has("--json");
     c.verbose = p.has("--verbose");
-    if (c.job == Job::Ports) {
-        // The machine's own ports: there is no stand to talk to.
+    if (c.job == Job::Ports || c.job == Job::LibraryBrands || c.job == Job::LibraryModels || c.job == Job::LibraryShow) {
+        // The machine's own ports or files: there is no stand to talk to.
         for (const char *option : {"--port", "--stands"})
             if (p.has(option))
                 return UsageError{cat(Text::CtlUnknownOption).arg(QLatin1String(option))};

@@ -142,6 +142,9 @@ private slots:
         QTest::newRow("serial write, the highest") << "serial write 16777215 --port p" << Job::SerialWrite << 16777215 << 0 << 1;
         QTest::newRow("sensitivity read") << "sensitivity read --port p --port q" << Job::SensitivityRead << 0 << 0 << 2;
         QTest::newRow("sensitivity write 16") << "sensitivity write 16 --port p" << Job::SensitivityWrite << 0 << 15 << 1;
+        QTest::newRow("library brands") << "library brands --json" << Job::LibraryBrands << 0 << 0 << 0;
+        QTest::newRow("library models") << "library models BenQ" << Job::LibraryModels << 0 << 0 << 0;
+        QTest::newRow("library show") << "library show BenQ/SP920" << Job::LibraryShow << 0 << 0 << 0;
     }
     void goodLines()
     {
@@ -263,6 +266,12 @@ private slots:
         QTest::newRow("sensitivity 0") << "sensitivity write 0 --port p" << 2 << "sensitivity level 0: a whole number 1..16 is needed";
         QTest::newRow("sensitivity 17") << "sensitivity write 17 --port p" << 2 << "sensitivity level 17: a whole number 1..16";
         QTest::newRow("sensitivity, a fraction") << "sensitivity write 1.5 --port p" << 2 << "sensitivity level 1.5: a whole number";
+        QTest::newRow("library, unknown brand") << "library models Benq" << 2 << "no brand \"Benq\"";
+        QTest::newRow("library, a path for a brand") << "library show ../232Code/BenQ" << 2 << "no brand \"..\"";
+        QTest::newRow("library, a path for a model") << "library show BenQ/../BenQ/SP920" << 2 << "no model \"../BenQ/SP920\" of BenQ";
+        QTest::newRow("library, no model") << "library show BenQ" << 2 << "\"BenQ\" is not BRAND/MODEL";
+        QTest::newRow("library, no brand") << "library models" << 2 << "library models needs BRAND";
+        QTest::newRow("library of a stand") << "library brands --port p" << 2 << "unknown option: --port";
         QTest::newRow("backup read, one name for many") << "backup read -o @DIR/x.bin --port p --port q" << 2
                                                         << "needs {n}, {port} or {name}";
         QTest::newRow("backup read, no such folder") << "backup read -o @DIR/nowhere/x.bin --port p" << 1 << "cannot write";
@@ -302,6 +311,7 @@ private slots:
         QTest::newRow("ports") << "ports --help" << "usage: standctl ports";
         QTest::newRow("serial") << "serial --help" << "usage: standctl serial read";
         QTest::newRow("sensitivity") << "sensitivity write --help" << "usage: standctl serial read";
+        QTest::newRow("library") << "library show --help" << "usage: standctl library brands";
         QTest::newRow("version") << "--version" << "standctl " STAND_VERSION;
         QTest::newRow("version before help") << "probe --version --help --port p" << "standctl " STAND_VERSION;
     }
@@ -347,13 +357,53 @@ private slots:
         QCOMPARE(stand::portsListing(kCat, {}, json), json ? QString() : QStringLiteral("no serial port present\n"));
     }
 
+    // A model's codes, rate and source as its file has them; a rate the stand does not know is no
+    // rate, and a model without comment lines has no reference.
+    void libraryListing_data()
+    {
+        QTest::addColumn<int>("job");
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<QString>("listing");
+        QTest::newRow("brands") << int(Job::LibraryBrands) << true
+                                << "{\"brand\":\"Acme\",\"models\":2}\n{\"brand\":\"Zeta\",\"models\":0}\n";
+        QTest::newRow("models") << int(Job::LibraryModels) << false
+                                << "MODEL  BAUD     REFERENCE\nP1     9600     Acme, \"P1 Manual\", RS-232\nP2     1200bps\n";
+        QTest::newRow("models, json") << int(Job::LibraryModels) << true
+                                      << "{\"address\":\"https://example.com/p1\",\"baud\":9600,\"brand\":\"Acme\",\"close\":\"02 50 46 03\","
+                                         "\"model\":\"P1\",\"open\":\"02 50 4F 03\",\"reference\":\"Acme, \\\"P1 Manual\\\", RS-232\"}\n"
+                                         "{\"address\":\"\",\"baud\":null,\"brand\":\"Acme\",\"close\":\"\",\"model\":\"P2\",\"open\":\"01\","
+                                         "\"reference\":\"\"}\n";
+    }
+    void libraryListing()
+    {
+        QFETCH(int, job);
+        QFETCH(bool, json);
+        QFETCH(QString, listing);
+        const QDir root(dir_.filePath(QStringLiteral("library")));
+        QVERIFY(root.mkpath(QStringLiteral("Acme")) && root.mkpath(QStringLiteral("Zeta")));
+        auto model = [&](const char *name, const char *content) {
+            QFile f(root.filePath(QStringLiteral("Acme/%1.ini").arg(QLatin1String(name))));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        };
+        model("P1", "; Acme P1\n; Reference: Acme, \"P1 Manual\", RS-232\n; Address: https://example.com/p1\n"
+                    "[Option]\nBaudRate=9600\nOpen=02 50 4F 03\nClose=02 50 46 03\n");
+        model("P2", "[Option]\nBaudRate=1200bps\nOpen=01\n; Reference: after the section, not a header\n");
+        Command c;
+        c.job = Job(job);
+        c.json = json;
+        c.libraryRoot = root.path();
+        c.brand = QStringLiteral("Acme");
+        QCOMPARE(stand::libraryListing(kCat, c), listing);
+    }
+
     // Every option that --help names is in the manual page too.
     void manPageNamesEveryOption_data()
     {
         QTest::addColumn<QString>("option");
         QSet<QString> options;
         static const QRegularExpression optionWord(QStringLiteral("(?<![\\w-])(--?[a-z][a-z-]*)"));
-        for (const char *group : {"", "probe", "key", "code", "power", "backup", "ports", "serial"}) {
+        for (const char *group : {"", "probe", "key", "code", "power", "backup", "ports", "serial", "library"}) {
             const ParseResult r = parseCommandLine(split(QLatin1String(group) + QStringLiteral(" --help")), kCat, keyFile());
             QVERIFY(std::holds_alternative<HelpRequest>(r));
             auto it = optionWord.globalMatch(std::get<HelpRequest>(r).text);

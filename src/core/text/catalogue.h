@@ -259,6 +259,13 @@ enum class Text {
     CtlStandsLine,
     CtlStandsNamedTwice,
     CtlHeadName,
+    CtlHelpLibrary,
+    CtlNoLibrary,
+    CtlUnknownBrand,
+    CtlUnknownModel,
+    CtlModelName,
+    CtlLibraryModelsHeader,
+    CtlLibraryModel,
     Count
 };
 

@@ -272,6 +272,13 @@ constexpr std::array kRows{
     ROW(CtlStandsLine, CommandLine),
     ROW(CtlStandsNamedTwice, CommandLine),
     ROW(CtlHeadName, CommandLine),
+    ROW(CtlHelpLibrary, CommandLine),
+    ROW(CtlNoLibrary, CommandLine),
+    ROW(CtlUnknownBrand, CommandLine),
+    ROW(CtlUnknownModel, CommandLine),
+    ROW(CtlModelName, CommandLine),
+    ROW(CtlLibraryModelsHeader, CommandLine),
+    ROW(CtlLibraryModel, CommandLine),
 };
 
 #undef ROW
