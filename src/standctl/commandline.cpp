@@ -459,7 +459,7 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
     if (c.ports.isEmpty())
         return UsageError{cat(Text::CtlMissingPort)};
     for (int i = 0; i < c.ports.size(); ++i) {
-        if (isTcpDevice(c.ports[i]) && !tcpAddressOf(c.ports[i]))
+        if (isNetworkDevice(c.ports[i]) && !tcpAddressOf(c.ports[i]))
             return UsageError{cat(Text::CtlBadPort).arg(c.ports[i])};
         if (c.ports.indexOf(c.ports[i]) != i)
             return UsageError{cat(Text::CtlDuplicatePort).arg(c.ports[i])};

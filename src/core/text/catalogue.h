@@ -48,6 +48,7 @@ enum class Text {
     PortCauseRefused,      // device
     PortCauseNoAnswer,     // device
     PortCauseMalformed,    // device
+    PortCauseLineSettings, // device, the server's words
     PortCauseOther,        // device, the system's words
     // audio window
     AudioCaption,

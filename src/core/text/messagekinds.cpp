@@ -70,6 +70,7 @@ constexpr std::array kRows{
     ROW(PortCauseRefused, Box),
     ROW(PortCauseNoAnswer, Box),
     ROW(PortCauseMalformed, Box),
+    ROW(PortCauseLineSettings, Box),
     ROW(PortCauseOther, Box),
     ROW(AudioCaption, Caption),
     ROW(AudioFactoryReset, Caption),
