@@ -185,6 +185,31 @@ private slots:
         }
     }
 
+    // Escapes of --ascii as projector manuals write codes: the bytes they stand for.
+    void asciiEscapes_data()
+    {
+        QTest::addColumn<QString>("ascii");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("carriage return") << "PWR ON\\r" << QByteArray("PWR ON\r");
+        QTest::newRow("line feed") << "\\nA\\n" << QByteArray("\nA\n");
+        QTest::newRow("a backslash") << "C:\\\\" << QByteArray("C:\\");
+        QTest::newRow("a backslash before r") << "\\\\r" << QByteArray("\\r");
+        QTest::newRow("hex bytes, either case") << "\\x02PON\\x0d\\xFF" << QByteArray("\x02PON\x0d\xff");
+        QTest::newRow("no escape") << "~0000 1" << QByteArray("~0000 1");
+    }
+    void asciiEscapes()
+    {
+        QFETCH(QString, ascii);
+        QFETCH(QByteArray, bytes);
+        const ParseResult r = parseCommandLine({QStringLiteral("code"), QStringLiteral("write"), QStringLiteral("3"),
+                                                QStringLiteral("--ascii"), ascii, QStringLiteral("--port"), QStringLiteral("p")},
+                                               kCat, keyFile());
+        if (const auto *e = std::get_if<UsageError>(&r))
+            QFAIL(qPrintable(e->text));
+        const Command &c = std::get<Command>(r);
+        QCOMPARE(ParseAsciiCode(c.codeText).bytes.toHex(' '), bytes.toHex(' '));
+    }
+
     // What a power write sends: the input code switched off unless asked for.
     void powerValues_data()
     {
@@ -221,12 +246,21 @@ private slots:
         QTest::newRow("unknown key") << "key Explode --port p" << 2 << "unknown key: Explode";
         QTest::newRow("reserved entry is no key") << "key reserved --port p" << 2 << "unknown key: reserved";
         QTest::newRow("key code too wide") << "key 100 --port p" << 2 << "unknown key: 100";
-        QTest::newRow("bad hex") << "code write 2 --hex \"0A 1G\" --port p" << 2 << "code 0A 1G refused: ";
-        QTest::newRow("hex with two blanks") << "code write 2 --hex \"0A  1\" --port p" << 2 << "refused: ";
-        QTest::newRow("code too long") << QStringLiteral("code write 2 --ascii %1 --port p").arg(QString(59, QLatin1Char('x')))
-                                       << 2 << "refused: ";
-        QTest::newRow("no code") << "code write 2 --port p" << 2 << "needs --hex TEXT or --ascii TEXT";
-        QTest::newRow("hex and ascii") << "code write 2 --hex 01 --ascii A --port p" << 2 << "needs --hex TEXT or --ascii TEXT";
+        QTest::newRow("hex, a letter past F") << "code write 2 --hex \"0A 0G\" --port p" << 2
+                                              << "code \"0A 0G\": 0G is not a hex byte (2nd of 2): 1-2 hex digits a byte, single blanks";
+        QTest::newRow("hex, three digits") << "code write 2 --hex \"01 02 03 0A0\" --port p" << 2 << "0A0 is not a hex byte (4th of 4)";
+        QTest::newRow("hex, two blanks") << "code write 2 --hex \"0A  1\" --port p" << 2 << "two blanks after the 1st byte";
+        QTest::newRow("hex, blanks only") << "code write 2 --hex \"  \" --port p" << 2 << "--hex has no bytes";
+        QTest::newRow("hex, 59 bytes") << QStringLiteral("code write 2 --hex \"%1\" --port p").arg(QString("01 ").repeated(59).trimmed())
+                                       << 2 << "the code is 59 bytes long, more than the stand's 58";
+        QTest::newRow("ascii, 59 characters") << QStringLiteral("code write 2 --ascii %1 --port p").arg(QString(59, QLatin1Char('x')))
+                                              << 2 << "the code is 59 bytes long";
+        QTest::newRow("ascii, an escape that is none") << "code write 2 --ascii \"PWR\\t\" --port p" << 2 << "--ascii: \\t is not an escape";
+        QTest::newRow("ascii, \\x with one digit") << "code write 2 --ascii \"\\x4\" --port p" << 2 << "--ascii: \\x4 is not an escape";
+        QTest::newRow("ascii, a backslash at the end") << "code write 2 --ascii \"PWR\\\" --port p" << 2 << "--ascii: \\ is not an escape";
+        QTest::newRow("ascii, no byte for the character") << QStringLiteral("code write 2 --ascii \u6295 --port p") << 2 << "code \"\u6295\": ";
+        QTest::newRow("no code") << "code write 2 --port p" << 2 << "code write needs the code: --hex TEXT or --ascii TEXT";
+        QTest::newRow("hex and ascii") << "code write 2 --hex 01 --ascii A --port p" << 2 << "takes --hex TEXT or --ascii TEXT, not both";
         QTest::newRow("slot out of range") << "code read 16 --port p" << 2 << "slot 16 out of range";
         QTest::newRow("slot 5 is nobody's") << "code read 5 --port p" << 2 << "slot 5 out of range";
         QTest::newRow("slot negative") << "code delete -1 --port p" << 2 << "slot -1 out of range";

@@ -267,6 +267,13 @@ enum class Text {
     CtlModelName,
     CtlLibraryModelsHeader,
     CtlLibraryModel,
+    CtlCodeBoth,
+    CtlHexRule,
+    CtlHexItem,
+    CtlHexBlanks,
+    CtlHexEmpty,
+    CtlCodeTooLong,
+    CtlAsciiEscape,
     Count
 };
 

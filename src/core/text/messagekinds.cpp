@@ -280,6 +280,13 @@ constexpr std::array kRows{
     ROW(CtlModelName, CommandLine),
     ROW(CtlLibraryModelsHeader, CommandLine),
     ROW(CtlLibraryModel, CommandLine),
+    ROW(CtlCodeBoth, CommandLine),
+    ROW(CtlHexRule, CommandLine),
+    ROW(CtlHexItem, CommandLine),
+    ROW(CtlHexBlanks, CommandLine),
+    ROW(CtlHexEmpty, CommandLine),
+    ROW(CtlCodeTooLong, CommandLine),
+    ROW(CtlAsciiEscape, CommandLine),
 };
 
 #undef ROW
