@@ -5,6 +5,7 @@
 #include "core/files/codelibrary.h"
 #include "core/files/keytables.h"
 #include "core/files/numbertext.h"
+#include "core/files/standsettings.h"
 #include "core/text/eventtexts.h"
 #include "core/version.h"
 #include "platform/qtserialport.h"
@@ -47,6 +48,11 @@ const QList<OptionRule> &optionRules()
         {"--delay", true, {Job::PowerWrite}},
         {"--count", true, {Job::PowerWrite}},
         {"--output", true, {Job::BackupRead}},
+        {"--with-codes", false, {Job::BackupRead, Job::BackupWrite}},
+        {"--from", true, {Job::Clone}},
+        {"--to", true, {Job::Clone}},
+        {"--model", true, {Job::CodeWrite}},
+        {"--function", true, {Job::CodeWrite}},
     };
     return rules;
 }
@@ -130,6 +136,10 @@ std::optional<UsageError> parseKey(Parser &p, const QString &given, Command &c)
 
 std::optional<UsageError> parseSlot(Parser &p, const QString &given, Command &c)
 {
+    if (c.job == Job::CodeRead && given == QLatin1String("all")) {
+        c.allSlots = true;
+        return std::nullopt;
+    }
     const auto n = integerValue(given);
     // Slot 5 belongs to neither code window.
     if (!n || *n < 0 || *n > 15 || *n == 5)
@@ -264,8 +274,42 @@ std::optional<QString> unescapeAscii(const Catalogue &cat, const QString &text, 
     return out;
 }
 
+// The code and rate the projector window writes in brand mode for the model's function.
+std::optional<UsageError> parseModelCode(Parser &p, Command &c)
+{
+    if (p.has("--hex") || p.has("--ascii") || p.has("--baud"))
+        return UsageError{p.cat(Text::CtlUnknownOption).arg(QLatin1String(p.has("--baud") ? "--baud" : p.has("--hex") ? "--hex" : "--ascii"))
+                          + QStringLiteral(" (with --model)")};
+    const QString function = p.value("--function").value_or(QString());
+    if (function != QLatin1String("open") && function != QLatin1String("close"))
+        return UsageError{p.cat(Text::CtlModelFunction).arg(function.isEmpty() ? QStringLiteral("nothing") : function)};
+    Command named;
+    named.job = Job::LibraryShow;
+    if (auto e = parseLibraryName(p, *p.value("--model"), named))
+        return e;
+    const auto model = ReadLibraryModel(named.libraryRoot, named.brand, named.model);
+    const QString name = named.brand + QLatin1Char('/') + named.model;
+    if (!model)
+        return UsageError{p.cat(Text::CtlUnknownModel).arg(named.brand, named.model)};
+    if (!model->baudIndex)
+        return UsageError{p.cat(Text::CtlModelBaud).arg(name, model->baudText)};
+    c.codeText = function == QLatin1String("open") ? model->open : model->close;
+    if (c.codeText.trimmed().isEmpty())
+        return UsageError{p.cat(Text::CtlModelNoCode).arg(name, function)};
+    c.codeForm = CodeForm::Hex;
+    c.baudIndex = std::uint8_t(*model->baudIndex);
+    const ParsedCode parsed = ParseHexCode(c.codeText);
+    if (parsed.refusal)
+        return UsageError{p.cat(Text::CtlBadCode).arg(c.codeText, hexCodeProblem(p.cat, parsed))};
+    return std::nullopt;
+}
+
 std::optional<UsageError> parseCodeWrite(Parser &p, Command &c)
 {
+    if (p.has("--model"))
+        return parseModelCode(p, c);
+    if (p.has("--function"))
+        return UsageError{p.cat(Text::CtlUnknownOption).arg(QStringLiteral("--function")) + QStringLiteral(" (without --model)")};
     if (!p.has("--hex") && !p.has("--ascii"))
         return p.usage(Text::CtlCodeMissing);
     if (p.has("--hex") && p.has("--ascii"))
@@ -337,6 +381,21 @@ std::optional<UsageError> parsePowerWrite(Parser &p, Command &c)
     return std::nullopt;
 }
 
+// The code slots and power settings beside a backup file, for --with-codes.
+std::optional<UsageError> readSettingsFile(const Catalogue &cat, const QString &file, Command &c)
+{
+    QFile f(file);
+    if (QFileInfo(file).isDir() || !f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return UsageError{cat(Text::CtlCodesUnreadable).arg(file), ExitFile};
+    int line = 0;
+    QString bad;
+    const auto settings = parseStandSettings(QString::fromUtf8(f.readAll()), line, bad);
+    if (!settings)
+        return UsageError{cat(Text::CtlCodesLine).arg(file).arg(line).arg(bad), ExitFile};
+    c.settings = *settings;
+    return std::nullopt;
+}
+
 // The backup window's own check: what it would refuse to open is refused here.
 std::optional<UsageError> checkBackupFile(const Catalogue &cat, const QString &file)
 {
@@ -377,6 +436,10 @@ Text helpOf(const QString &group)
         return Text::CtlHelpService;
     if (group == QLatin1String("library"))
         return Text::CtlHelpLibrary;
+    if (group == QLatin1String("keys"))
+        return Text::CtlHelpKeys;
+    if (group == QLatin1String("clone"))
+        return Text::CtlHelpClone;
     return Text::CtlUsage;
 }
 
@@ -449,6 +512,8 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
         {"sensitivity", "read", Job::SensitivityRead, nullptr}, {"sensitivity", "write", Job::SensitivityWrite, "LEVEL"},
         {"library", "brands", Job::LibraryBrands, nullptr}, {"library", "models", Job::LibraryModels, "BRAND"},
         {"library", "show", Job::LibraryShow, "BRAND/MODEL"},
+        {"keys", nullptr, Job::Keys, nullptr},
+        {"clone", nullptr, Job::Clone, nullptr},
     };
     QStringList ops;
     bool known = false;
@@ -506,12 +571,30 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
 
     c.json = p.has("--json");
     c.verbose = p.has("--verbose");
-    if (c.job == Job::Ports || c.job == Job::LibraryBrands || c.job == Job::LibraryModels || c.job == Job::LibraryShow) {
+    c.withCodes = p.has("--with-codes");
+    if (c.job == Job::Keys) {
+        KeyTables tables;
+        if (!LoadKeyCodes(p.keyFile, tables))
+            return UsageError{cat(Text::CtlKeyFile).arg(p.keyFile)};
+    }
+    if (c.job == Job::Ports || c.job == Job::LibraryBrands || c.job == Job::LibraryModels || c.job == Job::LibraryShow
+        || c.job == Job::Keys) {
         // The machine's own ports or files: there is no stand to talk to.
         for (const char *option : {"--port", "--stands"})
             if (p.has(option))
                 return UsageError{cat(Text::CtlUnknownOption).arg(QLatin1String(option))};
         return c;
+    }
+    if (c.job == Job::Clone) {
+        // The source first, then the targets: a clone names its roles, not a list of ports.
+        for (const char *option : {"--port", "--stands"})
+            if (p.has(option))
+                return UsageError{cat(Text::CtlUnknownOption).arg(QLatin1String(option))};
+        if (!p.has("--from") || !p.has("--to") || p.options.value(QStringLiteral("--from")).size() != 1)
+            return UsageError{cat(Text::CtlCloneNeeds)};
+        c.ports << *p.value("--from") << p.options.value(QStringLiteral("--to"));
+        for (int i = 0; i < c.ports.size(); ++i)
+            c.names << QString();
     }
     // The stands of the files first, in their order, then those given by --port.
     for (const QString &file : p.options.value(QStringLiteral("--stands")))
@@ -539,6 +622,9 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
     } else if (c.job == Job::BackupWrite) {
         if (auto e = checkBackupFile(cat, c.file))
             return *e;
+        if (c.withCodes)
+            if (auto e = readSettingsFile(cat, settingsFileFor(c.file), c))
+                return *e;
     }
     return c;
 }

@@ -6,6 +6,7 @@
 #include "core/exchanges/codeslots.h"
 #include "core/exchanges/powersettings.h"
 #include "core/exchanges/servicerequests.h"
+#include "core/files/standsettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,7 +30,7 @@ enum ExitStatus : int {
 
 enum class Job { Probe, Key, CodeWrite, CodeRead, CodeDelete, PowerRead, PowerWrite, BackupRead, BackupWrite, Ports,
                  SerialRead, SerialWrite, SensitivityRead, SensitivityWrite, LibraryBrands, LibraryModels,
-                 LibraryShow };
+                 LibraryShow, Keys, Clone };
 
 // A command line taken apart and checked: everything the stands will be sent is known before a
 // port opens.
@@ -48,6 +49,7 @@ struct Command
 
     // code
     std::uint8_t slot = 0;
+    bool allSlots = false; // code read all
     std::uint8_t baudIndex = 3; // 9600
     QString codeText;
     CodeForm codeForm = CodeForm::Hex;
@@ -66,6 +68,8 @@ struct Command
 
     // backup
     QString file; // the output of a read (may hold {n} or {port}), the input of a write
+    bool withCodes = false; // the code slots and power settings too, in the file beside it
+    StandSettings settings; // backup write --with-codes: what that file holds
 };
 
 struct UsageError

@@ -38,6 +38,10 @@ int main(int argc, char **argv)
         std::fputs(qPrintable(portsListing(cat, presentPorts(), command.json)), stdout);
         return ExitOk;
     }
+    if (command.job == Job::Keys) {
+        std::fputs(qPrintable(keysListing(cat, keyFile, command.json)), stdout);
+        return ExitOk;
+    }
     if (command.job == Job::LibraryBrands || command.job == Job::LibraryModels || command.job == Job::LibraryShow) {
         std::fputs(qPrintable(libraryListing(cat, command)), stdout);
         return ExitOk;
@@ -67,6 +71,18 @@ int main(int argc, char **argv)
                          });
         sessions << session;
     }
+    // A clone: the targets go once the source has been read.
+    if (command.job == Job::Clone) {
+        StandSession *source = sessions.first();
+        QObject::connect(source, &StandSession::done, &app, [source, &sessions] {
+            for (StandSession *target : sessions.mid(1)) {
+                if (source->status() == ExitOk)
+                    target->cloneFrom(source->memory(), source->settingsRead());
+                else
+                    target->sourceFailed(source->status(), source->detail());
+            }
+        });
+    }
 
     // One timer ticks every link: all stands in one event loop.
     QTimer timer;
@@ -89,6 +105,8 @@ int main(int argc, char **argv)
     app.exec();
 
     report.summary(sessions, command.json, stdout);
+    if (!command.json)
+        std::fputs(qPrintable(slotTables(sessions)), stdout);
     int status = ExitOk;
     for (const StandSession *s : sessions)
         status = std::max(status, s->status());

@@ -3,6 +3,7 @@
 #include "standctl/report.h"
 
 #include "core/files/codelibrary.h"
+#include "core/files/keytables.h"
 #include "core/text/catalogue.h"
 #include "standctl/commandline.h"
 #include "standctl/standsession.h"
@@ -110,6 +111,48 @@ QString libraryListing(const Catalogue &cat, const Command &c)
     out += line(header.value(0), header.value(1), header.value(2));
     for (const LibraryModel &m : models)
         out += line(m.model, m.baudText, m.reference);
+    return out;
+}
+
+QString keysListing(const Catalogue &cat, const QString &keyFile, bool json)
+{
+    KeyTables tables;
+    LoadKeyCodes(keyFile, tables);
+    QList<QPair<QString, int>> keys;
+    qsizetype width = cat(Text::CtlKeysHeader).indexOf(QLatin1Char(' '));
+    for (int e = 0; e < KeyTables::kEntries; ++e) {
+        const auto name = keyName(keyFile, e);
+        // Entries without a code are reserved places of the table, not keys.
+        if (!name || name->isEmpty() || tables.keyCodes[std::size_t(e)] == 0)
+            continue;
+        keys.append({*name, tables.keyCodes[std::size_t(e)]});
+        width = std::max(width, name->size());
+    }
+    QString out;
+    if (!json)
+        out += cat(Text::CtlKeysHeader).replace(QStringLiteral("  "), QString(width - 3 + 2, QLatin1Char(' '))) + QLatin1Char('\n');
+    for (const auto &[name, code] : keys) {
+        const QString hex = QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
+        out += json ? QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("key"), name}, {QStringLiteral("code"), hex}})
+                                            .toJson(QJsonDocument::Compact)) + QLatin1Char('\n')
+                    : name.leftJustified(width + 2) + hex + QLatin1Char('\n');
+    }
+    return out;
+}
+
+QString slotTables(const QList<StandSession *> &sessions)
+{
+    QString out;
+    for (const StandSession *s : sessions) {
+        if (!s->readsAllSlots() || s->status() != ExitOk)
+            continue;
+        out += QLatin1Char('\n') + s->label() + QLatin1Char('\n');
+        for (const SlotCode &c : s->settingsRead().codes)
+            out += QStringLiteral("%1  %2  %3\n")
+                       .arg(c.slot, 2)
+                       .arg(c.code.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(kBaudLibraryTexts[std::size_t(c.baudIndex)]), 6)
+                       .arg(c.code.isEmpty() ? QStringLiteral("empty") : QString::fromLatin1(c.code.toHex(' ').toUpper()));
+    }
     return out;
 }
 

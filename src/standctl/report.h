@@ -21,6 +21,10 @@ class StandSession;
 QString portsListing(const Catalogue &catalogue, const QList<PresentPort> &ports, bool json);
 // The answer of a library command: its brands, a brand's models, or one model.
 QString libraryListing(const Catalogue &catalogue, const Command &command);
+// `standctl keys`: the key names of code.txt and their codes.
+QString keysListing(const Catalogue &catalogue, const QString &keyFile, bool json);
+// `code read all`: a table of every slot, per stand that read them all.
+QString slotTables(const QList<StandSession *> &sessions);
 
 class Report
 {

@@ -8,6 +8,11 @@
 #include "core/text/eventtexts.h"
 #include "platform/serialport.h"
 
+#include <QDateTime>
+#include <QJsonArray>
+#include <QSaveFile>
+#include <algorithm>
+
 namespace stand {
 
 StandSession::StandSession(const Command &command, QString device, int index, SerialPort &port,
@@ -29,12 +34,93 @@ StandSession::StandSession(const Command &command, QString device, int index, Se
 
 void StandSession::start(bool portOpened, const QString &openError)
 {
-    started_ = true;
     if (!portOpened) {
+        started_ = true;
         finish(ExitPort, cat_(Text::CtlPortUnavailable).arg(device_, openError));
         return;
     }
+    // A clone's target starts when its source has been read.
+    if (command_.job == Job::Clone && index_ > 0) {
+        waiting_ = true;
+        if (sourceRead_)
+            cloneNow();
+        return;
+    }
+    started_ = true;
+    plan();
+    step_ = steps_.takeFirst();
     send();
+}
+
+void StandSession::cloneFrom(const QByteArray &memory, const StandSettings &settings)
+{
+    written_ = memory;
+    toWrite_ = settings;
+    sourceRead_ = true;
+    if (waiting_)
+        cloneNow();
+}
+
+void StandSession::cloneNow()
+{
+    if (finished_)
+        return;
+    waiting_ = false;
+    started_ = true;
+    planWrites(toWrite_, true);
+    planReads(true);
+    step_ = steps_.takeFirst();
+    send();
+}
+
+void StandSession::sourceFailed(int status, const QString &sourceDetail)
+{
+    finish(status, cat_(Text::CtlCloneSourceFailed).arg(sourceDetail));
+}
+
+// The steps of a job: most take one; all the slots, a clone and --with-codes take many.
+void StandSession::plan()
+{
+    const Job job = command_.job;
+    if (job == Job::CodeRead && command_.allSlots) {
+        for (const std::uint8_t slot : kCodeSlots)
+            steps_ << Step{Job::CodeRead, slot, cat_(Text::CtlStepSlot).arg(slot)};
+    } else if (job == Job::Clone || (job == Job::BackupRead && command_.withCodes)) {
+        planReads(true);
+    } else if (job == Job::BackupWrite && command_.withCodes) {
+        toWrite_ = command_.settings;
+        steps_ << Step{Job::BackupWrite, 0, cat_(Text::CtlStepMemory)};
+        planWrites(command_.settings, false);
+        planReads(true);
+        written_ = readBackupFile(command_.file).data;
+    } else {
+        steps_ << Step{job, command_.slot, {}};
+    }
+}
+
+void StandSession::planWrites(const StandSettings &settings, bool memory)
+{
+    if (memory)
+        steps_ << Step{Job::BackupWrite, 0, cat_(Text::CtlStepMemory), {}, {}, false, true};
+    for (const SlotCode &code : settings.codes)
+        steps_ << Step{code.code.isEmpty() ? Job::CodeDelete : Job::CodeWrite, code.slot,
+                       cat_(Text::CtlStepSlot).arg(code.slot), code};
+    if (settings.power)
+        steps_ << Step{Job::PowerWrite, 0, cat_(Text::CtlStepPower), {}, settings.power};
+}
+
+void StandSession::planReads(bool memory)
+{
+    if (memory)
+        steps_ << Step{Job::BackupRead, 0, cat_(Text::CtlStepMemory), {}, {}, true};
+    for (const std::uint8_t slot : kCodeSlots)
+        steps_ << Step{Job::CodeRead, slot, cat_(Text::CtlStepSlot).arg(slot)};
+    steps_ << Step{Job::PowerRead, 0, cat_(Text::CtlStepPower)};
+}
+
+bool StandSession::readsAllSlots() const
+{
+    return command_.job == Job::CodeRead && command_.allSlots;
 }
 
 void StandSession::send()
@@ -43,7 +129,7 @@ void StandSession::send()
         if (outcome != SendOutcome::Sent)
             finish(ExitPort, cat_(Text::CtlPortLost));
     };
-    switch (command_.job) {
+    switch (step_.job) {
     case Job::Probe:
         // As the console does on opening a port.
         sent(link_.probe());
@@ -52,24 +138,34 @@ void StandSession::send()
         link_.EnqueueKeyCommand(command_.keyCode, command_.keyPacing, false);
         break;
     case Job::CodeWrite:
-        sent(codeSlots_
-                 .WriteCodeSlot(command_.slot, command_.baudIndex, command_.codeText, command_.codeForm,
-                                QString::number(command_.slot))
-                 .outcome);
+        if (step_.code)
+            sent(codeSlots_
+                     .WriteCodeSlot(step_.slot, std::uint8_t(step_.code->baudIndex),
+                                    FormatCodeText(step_.code->code, int(step_.code->code.size()), CodeForm::Hex),
+                                    CodeForm::Hex, QString::number(step_.slot))
+                     .outcome);
+        else
+            sent(codeSlots_
+                     .WriteCodeSlot(step_.slot, command_.baudIndex, command_.codeText, command_.codeForm,
+                                    QString::number(step_.slot))
+                     .outcome);
         break;
     case Job::CodeRead:
-        sent(codeSlots_.ReadCodeSlot(command_.slot));
+        sent(codeSlots_.ReadCodeSlot(step_.slot));
         break;
     case Job::CodeDelete:
-        sent(codeSlots_.DeleteCodeSlot(command_.slot, QString::number(command_.slot)));
+        sent(codeSlots_.DeleteCodeSlot(step_.slot, QString::number(step_.slot)));
         break;
     case Job::PowerRead:
         sent(power_.ReadPowerSettings(PowerWait::ArmTimeout));
         break;
     case Job::PowerWrite:
-        sent(power_
-                 .WritePowerSettings(command_.delayText, command_.countText, command_.power, PowerWait::ArmTimeout)
-                 .outcome);
+        if (step_.power)
+            sent(power_.WritePowerSettings(*step_.power, PowerWait::ArmTimeout));
+        else
+            sent(power_
+                     .WritePowerSettings(command_.delayText, command_.countText, command_.power, PowerWait::ArmTimeout)
+                     .outcome);
         break;
     case Job::BackupRead:
         backup_.attach([this](const BackupEvent &e) { onBackupEvent(e); });
@@ -78,7 +174,7 @@ void StandSession::send()
         break;
     case Job::BackupWrite: {
         backup_.attach([this](const BackupEvent &e) { onBackupEvent(e); });
-        const BackupTransfer::Opened opened = backup_.open(command_.file);
+        const BackupTransfer::Opened opened = step_.fromMemory ? backup_.take(written_) : backup_.open(command_.file);
         if (opened.status != BackupFileStatus::Ok) {
             finish(ExitFile, backupFileProblem(cat_, command_.file, opened.status, opened.bytes));
             break;
@@ -102,7 +198,9 @@ void StandSession::send()
     case Job::Ports:
     case Job::LibraryBrands:
     case Job::LibraryModels:
-    case Job::LibraryShow: // answered without a stand
+    case Job::LibraryShow:
+    case Job::Keys:
+    case Job::Clone: // answered without a stand, or planned as other steps
         finish(ExitUsage, {});
         break;
     }
@@ -113,13 +211,24 @@ void StandSession::tick()
     if (finished_ || !started_)
         return;
     link_.tick();
+    if (finished_)
+        return;
+    // The next step waits for the link to be idle: the last one's pacing and settle have passed.
+    if (stepPending_) {
+        if (link_.idle()) {
+            stepPending_ = false;
+            step_ = steps_.takeFirst();
+            send();
+        }
+        return;
+    }
     // A key command is done once it has left and its pacing and any answer have passed.
-    if (!finished_ && command_.job == Job::Key && link_.idle())
+    if (step_.job == Job::Key && link_.idle())
         finish(ExitOk, keyAnswered_ ? cat_(Text::CtlKeyAnswered).arg(command_.keyName, lastStatus_)
                                     : cat_(Text::CtlKeySent).arg(command_.keyName));
     // Serial number requests wait out their pacing, as in the service window: once that has
     // passed with no answer, none is coming.
-    if (!finished_ && (command_.job == Job::SerialRead || command_.job == Job::SerialWrite) && link_.idle())
+    else if ((step_.job == Job::SerialRead || step_.job == Job::SerialWrite) && link_.idle())
         finish(ExitNoAnswer, cat_(Text::CtlNoAnswer));
 }
 
@@ -137,7 +246,7 @@ void StandSession::onLinkEvent(const LinkEvent &event)
 
 void StandSession::onBackupEvent(const BackupEvent &event)
 {
-    if (finished_)
+    if (stepOver())
         return;
     if (event.kind == BackupEvent::Kind::Progress)
         emit progressed(event.done, event.total,
@@ -148,9 +257,9 @@ void StandSession::onBackupEvent(const BackupEvent &event)
 
 void StandSession::afterDecode(int replyLength)
 {
-    if (finished_)
+    if (stepOver())
         return;
-    switch (command_.job) {
+    switch (step_.job) {
     case Job::Key:
         keyAnswered_ = keyAnswered_ || replyLength > 0;
         return;
@@ -167,7 +276,7 @@ void StandSession::afterDecode(int replyLength)
     case Job::CodeDelete:
         // What the stand answers to a delete is its own affair; that it answered is what counts.
         if (replyLength > 0) {
-            finish(ExitOk, cat_(Text::CtlCodeDeleted).arg(command_.slot));
+            finish(ExitOk, cat_(Text::CtlCodeDeleted).arg(step_.slot));
             return;
         }
         break;
@@ -185,10 +294,15 @@ void StandSession::afterBackup()
     if (backup_.state() != BackupTransfer::State::Idle)
         return;
     if (backup_.completed()) {
-        const int packets = command_.job == Job::BackupRead ? backup_.SectorSum_temp : backup_.SectorSum;
+        const int packets = step_.job == Job::BackupRead ? backup_.SectorSum_temp : backup_.SectorSum;
         result_.insert(QStringLiteral("packets"), packets);
-        if (command_.job == Job::BackupWrite) {
+        if (step_.job == Job::BackupWrite) {
             finish(ExitOk, cat_(Text::CtlBackupWritten).arg(packets));
+            return;
+        }
+        if (step_.toMemory) {
+            memory_ = backup_.download();
+            finish(ExitOk, {});
             return;
         }
         const QString file = outputFileFor(command_.file, index_, device_, name());
@@ -249,29 +363,30 @@ QString StandSession::check(const CodeReply &reply, Reply r) const
 
 void StandSession::onCodeReply(Reply r)
 {
-    if (finished_ || command_.job != Job::CodeRead)
+    if (stepOver() || step_.job != Job::CodeRead)
         return;
     const CodeReply reply = codeSlots_.OnCodeReply(r);
     if (reply.refusal) {
         finish(ExitRefused, cat_(Text::CtlReplyCheck).arg(check(reply, r)));
         return;
     }
+    read_.codes << SlotCode{step_.slot, reply.code, reply.baudIndex};
     const QString code = FormatCodeText(reply.code, int(reply.code.size()), CodeForm::Hex);
     const QString baud = QString::fromLatin1(kBaudLibraryTexts[std::size_t(reply.baudIndex)]);
-    result_.insert(QStringLiteral("slot"), command_.slot);
+    result_.insert(QStringLiteral("slot"), step_.slot);
     result_.insert(QStringLiteral("code"), code);
     result_.insert(QStringLiteral("baud"), baud.toInt());
-    finish(ExitOk, code.isEmpty() ? cat_(Text::CtlSlotEmpty).arg(command_.slot)
-                                  : cat_(Text::CtlCodeRead).arg(command_.slot).arg(code, baud));
+    finish(ExitOk, code.isEmpty() ? cat_(Text::CtlSlotEmpty).arg(step_.slot)
+                                  : cat_(Text::CtlCodeRead).arg(step_.slot).arg(code, baud));
 }
 
 void StandSession::onWriteAck(Reply r)
 {
-    if (finished_ || command_.job != Job::CodeWrite)
+    if (stepOver() || step_.job != Job::CodeWrite)
         return;
     const WriteAck ack = codeSlots_.OnWriteAck(r);
     if (ack.wellFormed && ack.accepted)
-        finish(ExitOk, cat_(Text::CtlCodeWritten).arg(command_.slot));
+        finish(ExitOk, cat_(Text::CtlCodeWritten).arg(step_.slot));
     else if (!ack.wellFormed)
         finish(ExitRefused, cat_(Text::CtlWrongReply).arg(hexDump(bytesOf(r))));
     else
@@ -280,16 +395,17 @@ void StandSession::onWriteAck(Reply r)
 
 void StandSession::onPowerReply(Reply r)
 {
-    if (finished_ || (command_.job != Job::PowerRead && command_.job != Job::PowerWrite))
+    if (stepOver() || (step_.job != Job::PowerRead && step_.job != Job::PowerWrite))
         return;
     const PowerReply reply = power_.OnPowerReply(r);
-    if (command_.job == Job::PowerWrite && reply.kind == PowerReply::Kind::WriteAnswer) {
+    if (step_.job == Job::PowerWrite && reply.kind == PowerReply::Kind::WriteAnswer) {
         if (reply.accepted)
             finish(ExitOk, cat_(Text::CtlPowerWritten));
         else
             finish(ExitRefused, cat_(Text::CtlRefused).arg(cat_(Text::PowerModeFailed)));
-    } else if (command_.job == Job::PowerRead && reply.kind == PowerReply::Kind::Settings) {
+    } else if (step_.job == Job::PowerRead && reply.kind == PowerReply::Kind::Settings) {
         const PowerValues &v = reply.values;
+        read_.power = v;
         const bool used = !(v.mode & 1);
         const QString via = QLatin1String(v.mode & 2 ? "ir" : "rs232");
         result_.insert(QStringLiteral("minutes"), v.minutes);
@@ -304,10 +420,10 @@ void StandSession::onPowerReply(Reply r)
 
 void StandSession::onSerialReply(Reply r)
 {
-    if (finished_ || (command_.job != Job::SerialRead && command_.job != Job::SerialWrite))
+    if (stepOver() || (step_.job != Job::SerialRead && step_.job != Job::SerialWrite))
         return;
     const SerialReply reply = service_.OnSerialReply(r);
-    if (command_.job == Job::SerialWrite && reply.kind == SerialReply::Kind::WriteAnswer) {
+    if (step_.job == Job::SerialWrite && reply.kind == SerialReply::Kind::WriteAnswer) {
         if (!reply.wellEnded)
             finish(ExitRefused, cat_(Text::CtlWrongReply).arg(hexDump(bytesOf(r))));
         else if (!reply.accepted)
@@ -316,26 +432,26 @@ void StandSession::onSerialReply(Reply r)
             result_.insert(QStringLiteral("serial"), command_.serialNumber);
             finish(ExitOk, cat_(Text::CtlSerialWritten).arg(command_.serialNumber));
         }
-    } else if (command_.job == Job::SerialRead && reply.kind == SerialReply::Kind::Number) {
+    } else if (step_.job == Job::SerialRead && reply.kind == SerialReply::Kind::Number) {
         result_.insert(QStringLiteral("serial"), reply.number);
         finish(ExitOk, cat_(Text::CtlSerialRead).arg(reply.number));
-    } else if (command_.job == Job::SerialRead && reply.kind == SerialReply::Kind::BadSum) {
+    } else if (step_.job == Job::SerialRead && reply.kind == SerialReply::Kind::BadSum) {
         finish(ExitRefused, cat_(Text::CtlReplyCheck).arg(cat_(Text::CtlCheckSum)));
     }
 }
 
 void StandSession::onSensitivityReply(Reply r)
 {
-    if (finished_ || (command_.job != Job::SensitivityRead && command_.job != Job::SensitivityWrite))
+    if (stepOver() || (step_.job != Job::SensitivityRead && step_.job != Job::SensitivityWrite))
         return;
     const auto level = service_.OnSensitivityReply(r);
     if (!level)
         return; // a wrong reply: the decode's end reports it
     result_.insert(QStringLiteral("level"), *level + 1);
-    if (command_.job == Job::SensitivityWrite && *level != command_.levelIndex)
+    if (step_.job == Job::SensitivityWrite && *level != command_.levelIndex)
         finish(ExitRefused, cat_(Text::CtlLevelKept).arg(*level + 1).arg(command_.levelIndex + 1));
     else
-        finish(ExitOk, cat_(command_.job == Job::SensitivityWrite ? Text::CtlLevelSet : Text::CtlLevelRead).arg(*level + 1));
+        finish(ExitOk, cat_(step_.job == Job::SensitivityWrite ? Text::CtlLevelSet : Text::CtlLevelRead).arg(*level + 1));
 }
 
 void StandSession::onLost()
@@ -345,11 +461,111 @@ void StandSession::onLost()
     finish(ExitPort, cat_(Text::CtlPortLost));
 }
 
+bool StandSession::manySteps() const
+{
+    return command_.job == Job::Clone || command_.withCodes || command_.allSlots;
+}
+
+// A step's end: the job's end when it failed or was the only one, else the next step.
 void StandSession::finish(int status, const QString &detail)
 {
     if (finished_)
         return;
+    if (status != ExitOk || !manySteps() || !started_) {
+        end(status, status != ExitOk && !step_.context.isEmpty() ? step_.context + detail : detail);
+        return;
+    }
+    if (!steps_.isEmpty()) {
+        stepPending_ = true;
+        return;
+    }
+    endJob();
+}
+
+void StandSession::endJob()
+{
+    const Job job = command_.job;
+    QJsonArray slotList;
+    for (const SlotCode &s : read_.codes)
+        slotList.append(QJsonObject{{QStringLiteral("slot"), s.slot},
+                                 {QStringLiteral("code"), FormatCodeText(s.code, int(s.code.size()), CodeForm::Hex)},
+                                 {QStringLiteral("baud"), QString::fromLatin1(kBaudLibraryTexts[std::size_t(s.baudIndex)]).toInt()}});
+    for (const char *key : {"slot", "code", "baud", "minutes", "inputCode", "delay", "count", "packets"})
+        result_.remove(QLatin1String(key));
+    result_.insert(QStringLiteral("slots"), slotList);
+    if (read_.power) {
+        const PowerValues &v = *read_.power;
+        result_.insert(QStringLiteral("power"), QJsonObject{{QStringLiteral("minutes"), v.minutes},
+                                                            {QStringLiteral("inputCode"), v.mode & 1 ? QStringLiteral("none") : QLatin1String(v.mode & 2 ? "ir" : "rs232")},
+                                                            {QStringLiteral("delay"), v.delay},
+                                                            {QStringLiteral("count"), v.count}});
+    }
+    if (!memory_.isEmpty())
+        result_.insert(QStringLiteral("packets"), int(memory_.size() / BackupImage::kPacketSize));
+
+    if (job == Job::CodeRead) {
+        end(ExitOk, cat_(Text::CtlSlotsRead).arg(read_.codes.size()));
+        return;
+    }
+    if (job == Job::BackupRead) {
+        // Both files or neither: a memory without its codes is not what was asked for.
+        const QString file = outputFileFor(command_.file, index_, device_, name());
+        const QString codes = settingsFileFor(file);
+        result_.insert(QStringLiteral("file"), file);
+        result_.insert(QStringLiteral("codesFile"), codes);
+        QSaveFile out(codes);
+        const QByteArray text = formatStandSettings(read_, cat_(Text::CtlCodesHeading).arg(label(), QDateTime::currentDateTime().toString(Qt::ISODate))).toUtf8();
+        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !writeBackupFile(file, memory_) || !out.commit()) {
+            end(ExitFile, cat_(Text::CtlSaveFailed).arg(file, cat_(Text::BackupNoFile)));
+            return;
+        }
+        end(ExitOk, cat_(Text::CtlBackupReadWithCodes).arg(memory_.size() / BackupImage::kPacketSize).arg(file, codes));
+        return;
+    }
+    if (job == Job::Clone && index_ == 0) {
+        end(ExitOk, cat_(Text::CtlCloneSourceRead).arg(memory_.size() / BackupImage::kPacketSize).arg(read_.codes.size()));
+        return;
+    }
+    // A write: what was written, read back.
+    const QString differences = compareWithWritten();
+    if (differences.isEmpty())
+        end(ExitOk, cat_(Text::CtlAllMatch).arg(written_.size() / BackupImage::kPacketSize).arg(read_.codes.size()));
+    else
+        end(ExitRefused, cat_(Text::CtlReadBackDiffers).arg(differences));
+}
+
+QString StandSession::compareWithWritten() const
+{
+    QStringList out;
+    if (memory_ != written_) {
+        qsizetype packet = 0;
+        while ((packet + 1) * BackupImage::kPacketSize <= std::min(memory_.size(), written_.size())
+               && memory_.mid(packet * BackupImage::kPacketSize, BackupImage::kPacketSize)
+                      == written_.mid(packet * BackupImage::kPacketSize, BackupImage::kPacketSize))
+            ++packet;
+        out << cat_(Text::CtlDiffMemory).arg(packet + 1);
+    }
+    for (const SlotCode &want : toWrite_.codes) {
+        const auto got = std::find_if(read_.codes.begin(), read_.codes.end(), [&](const SlotCode &s) { return s.slot == want.slot; });
+        // An empty slot's rate is whatever the stand keeps there.
+        const bool same = got != read_.codes.end() && got->code == want.code && (want.code.isEmpty() || got->baudIndex == want.baudIndex);
+        if (!same)
+            out << cat_(Text::CtlDiffSlot).arg(want.slot);
+    }
+    auto samePower = [](const PowerValues &a, const PowerValues &b) {
+        return a.mode == b.mode && a.delay == b.delay && a.count == b.count && a.minutes == b.minutes;
+    };
+    if (toWrite_.power && (!read_.power || !samePower(*read_.power, *toWrite_.power)))
+        out << cat_(Text::CtlDiffPower);
+    return out.join(QStringLiteral(", "));
+}
+
+void StandSession::end(int status, const QString &detail)
+{
+    if (finished_)
+        return;
     finished_ = true;
+    stepPending_ = false;
     status_ = status;
     detail_ = detail;
     backup_.detach();

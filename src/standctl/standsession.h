@@ -6,6 +6,7 @@
 #include "core/exchanges/codeslots.h"
 #include "core/exchanges/powersettings.h"
 #include "core/exchanges/servicerequests.h"
+#include "core/files/standsettings.h"
 #include "core/link/linkengine.h"
 #include "standctl/commandline.h"
 
@@ -30,6 +31,16 @@ public:
 
     // Sends the job's first frame, or, when the port could not be opened, ends with why.
     void start(bool portOpened, const QString &openError);
+    // A clone's target: writes what the source read once it is known, then reads it all back.
+    void cloneFrom(const QByteArray &memory, const StandSettings &settings);
+    // ... or gives up because the source could not be read.
+    void sourceFailed(int status, const QString &sourceDetail);
+
+    // What the job read: the memory (a clone's source, --with-codes), the code slots and the
+    // power settings.
+    QByteArray memory() const { return memory_; }
+    const StandSettings &settingsRead() const { return read_; }
+    bool readsAllSlots() const;
     // One 20 ms tick of this stand's link.
     void tick();
 
@@ -52,7 +63,28 @@ signals:
     void done();
 
 private:
+    // One exchange of a job; a job is one step or several, each starting once the link is idle.
+    struct Step
+    {
+        Job job = Job::Probe;
+        std::uint8_t slot = 0;
+        QString context;                 // what a failure is about, in a job of many steps
+        std::optional<SlotCode> code;    // a slot written from a clone or a codes file
+        std::optional<PowerValues> power; // power settings written from one
+        bool toMemory = false;           // a backup read kept in hand, not saved
+        bool fromMemory = false;         // a backup write of a memory in hand
+    };
+    void plan();
+    void cloneNow();
+    void planWrites(const StandSettings &settings, bool memory);
+    void planReads(bool memory);
     void send();
+    bool manySteps() const;
+    // A step between replies: what arrives now is none of its business.
+    bool stepOver() const { return finished_ || stepPending_ || waiting_; }
+    void endJob();
+    void end(int status, const QString &detail);
+    QString compareWithWritten() const;
     void onLinkEvent(const LinkEvent &event);
     void onBackupEvent(const BackupEvent &event);
     void afterDecode(int replyLength);
@@ -84,6 +116,14 @@ private:
     QString detail_;
     QString lastStatus_;
     QJsonObject result_;
+
+    QList<Step> steps_;
+    Step step_;
+    bool stepPending_ = false; // the next step starts once the link is idle
+    bool waiting_ = false;     // a clone's target waits for its source
+    bool sourceRead_ = false;
+    QByteArray memory_, written_;
+    StandSettings read_, toWrite_;
 };
 
 } // namespace stand

@@ -258,7 +258,16 @@ bool BackupTransfer::save(const QString &fileName)
 
 BackupTransfer::Opened BackupTransfer::open(const QString &fileName)
 {
-    const BackupFileContents file = readBackupFile(fileName);
+    return load(readBackupFile(fileName));
+}
+
+BackupTransfer::Opened BackupTransfer::take(const QByteArray &memory)
+{
+    return load(backupContentsOf(memory));
+}
+
+BackupTransfer::Opened BackupTransfer::load(const BackupFileContents &file)
+{
     Opened out{file.status, file.size, 0};
     if (file.status != BackupFileStatus::Ok && file.status != BackupFileStatus::TooLong)
         return out;

@@ -74,6 +74,10 @@ public:
         int packets = 0;
     };
     Opened open(const QString &fileName);
+    // The same for a memory held in hand, as a download of another stand.
+    Opened take(const QByteArray &memory);
+    // The complete download, empty when there is none.
+    QByteArray download() const { return hasDownload() ? image.packets(SectorSum_temp) : QByteArray(); }
 
     // The last transfer went through to its last packet.
     bool completed() const { return completed_; }
@@ -103,6 +107,7 @@ private:
     void progress(BackupEvent::Kind kind, bool reading, int done, int total);
     // A transfer that ends without completing: say why and let the user try again.
     void stop(BackupEvent::Check check, int gotPacket = 0, int gotTotal = 0);
+    Opened load(const BackupFileContents &contents);
 
     LinkEngine &link_;
     Listener listener_;

@@ -122,7 +122,12 @@ PowerSettings::WriteResult PowerSettings::WritePowerSettings(const QString &dela
 
 SendOutcome PowerSettings::WritePowerSettings(const PowerControls &controls, PowerWait wait)
 {
-    return request(powerWriteFrame(powerValuesOf(controls)), wait);
+    return WritePowerSettings(powerValuesOf(controls), wait);
+}
+
+SendOutcome PowerSettings::WritePowerSettings(const PowerValues &values, PowerWait wait)
+{
+    return request(powerWriteFrame(values), wait);
 }
 
 SendOutcome PowerSettings::ReadPowerSettings(PowerWait wait)

@@ -80,6 +80,8 @@ public:
                                    const PowerControls &controls, PowerWait wait);
     // The same with no boxes to check: the frame takes its values from the lists alone.
     SendOutcome WritePowerSettings(const PowerControls &controls, PowerWait wait);
+    // The values as another stand reported them, byte for byte.
+    SendOutcome WritePowerSettings(const PowerValues &values, PowerWait wait);
     SendOutcome ReadPowerSettings(PowerWait wait);
     SendOutcome StartIrLearning();
 

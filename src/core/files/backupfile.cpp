@@ -53,6 +53,17 @@ BackupFileContents readBackupFile(const QString &fileName)
         out.status = BackupFileStatus::Unreadable;
         return out;
     }
+    const qint64 size = out.size;
+    out = backupContentsOf(out.data);
+    out.size = size;
+    return out;
+}
+
+BackupFileContents backupContentsOf(const QByteArray &data)
+{
+    BackupFileContents out;
+    out.data = data.left(BackupImage::kMaxBytes + 1);
+    out.size = data.size();
     if (out.data.isEmpty())
         out.status = BackupFileStatus::Empty;
     else if (out.data.size() > BackupImage::kMaxBytes)

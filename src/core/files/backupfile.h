@@ -44,6 +44,8 @@ struct BackupFileContents
 };
 
 BackupFileContents readBackupFile(const QString &fileName);
+// The same checks for a memory held in hand.
+BackupFileContents backupContentsOf(const QByteArray &data);
 // Written beside the target and put in its place only when complete: a failed save never
 // leaves half a backup where a good one was, and an old longer file leaves no tail.
 bool writeBackupFile(const QString &fileName, const QByteArray &data);
