@@ -4,6 +4,7 @@
 #include "codereplies.h"
 #include "core/exchanges/codeslots.h"
 #include "core/exchanges/powersettings.h"
+#include "core/files/standsettings.h"
 #include "core/link/frames.h"
 #include "core/text/eventtexts.h"
 #include "fakes.h"
@@ -55,6 +56,57 @@ class TestCodeSlots : public QObject
 {
     Q_OBJECT
 private slots:
+    // The file beside a backup: what is written reads back the same, byte for byte, FF and
+    // empty slots and the power mode's bits included.
+    void settingsFileRoundTrip()
+    {
+        StandSettings in;
+        in.codes << SlotCode{0, QByteArray::fromHex("0d2a706f773d6f6e230d"), 9} << SlotCode{1, {}}
+                 << SlotCode{6, QByteArray(58, '\xff'), 0} << SlotCode{15, QByteArray(1, '\0'), 3};
+        in.power = PowerValues{3, 25, 2, 10}; // not used, by infrared
+        const QString text = formatStandSettings(in, QStringLiteral("room101\nsecond line"));
+        QVERIFY2(text.startsWith(QLatin1String("# room101\n# second line\nslot 0 115200 0D 2A")), qPrintable(text));
+        int line = 0;
+        QString bad;
+        const auto out = parseStandSettings(text, line, bad);
+        QVERIFY2(out, qPrintable(bad));
+        QCOMPARE(out->codes, in.codes);
+        QVERIFY(out->power);
+        QCOMPARE(out->power->mode, 3);
+        QCOMPARE(out->power->delay, 25);
+        QCOMPARE(out->power->count, 2);
+        QCOMPARE(out->power->minutes, 10);
+        QCOMPARE(settingsFileFor(QStringLiteral("/b/room101.bin")), QStringLiteral("/b/room101.codes"));
+        QCOMPARE(settingsFileFor(QStringLiteral("/b/room101.BIN")), QStringLiteral("/b/room101.codes"));
+        QCOMPARE(settingsFileFor(QStringLiteral("/b/room101")), QStringLiteral("/b/room101.codes"));
+    }
+
+    void settingsFileBadLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("line");
+        QTest::newRow("slot 5 is nobody's") << "slot 5 empty" << 1;
+        QTest::newRow("a slot twice") << "slot 1 empty\n\nslot 1 9600 01" << 3;
+        QTest::newRow("a rate the stand does not know") << "# x\nslot 1 1200 01" << 2;
+        QTest::newRow("no code bytes") << "slot 1 9600" << 1;
+        QTest::newRow("a code byte of three digits") << "slot 1 9600 010" << 1;
+        QTest::newRow("59 code bytes") << QStringLiteral("slot 1 9600") + QString(" 01").repeated(59) << 1;
+        QTest::newRow("empty with bytes") << "slot 1 empty 01" << 1;
+        QTest::newRow("power, a word for the mode") << "power 5 maybe rs232 20 3" << 1;
+        QTest::newRow("power twice") << "power 5 on rs232 20 3\npower 5 on ir 20 3" << 2;
+        QTest::newRow("something else") << "serial 4242" << 1;
+    }
+    void settingsFileBadLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, line);
+        int at = 0;
+        QString bad;
+        QVERIFY(!parseStandSettings(text, at, bad));
+        QCOMPARE(at, line);
+        QCOMPARE(bad, text.split(QLatin1Char('\n')).value(line - 1).trimmed());
+    }
+
     void hexCodes_data()
     {
         QTest::addColumn<QString>("text");

@@ -55,7 +55,7 @@ class TestCommandLine : public QObject
     Q_OBJECT
 private:
     QTemporaryDir dir_;
-    QString backupFile_, emptyFile_, longFile_, cutFile_, stands_, standsBadLine_, standsTwice_;
+    QString backupFile_, emptyFile_, longFile_, cutFile_, stands_, standsBadLine_, standsTwice_, coded_, codedOk_;
 
     QString expand(QString line) const
     {
@@ -67,6 +67,8 @@ private:
         line.replace(QLatin1String("@STANDS"), stands_);
         line.replace(QLatin1String("@BADLINE"), standsBadLine_);
         line.replace(QLatin1String("@TWICE"), standsTwice_);
+        line.replace(QLatin1String("@CODEDOK"), codedOk_);
+        line.replace(QLatin1String("@CODED"), coded_);
         return line;
     }
 
@@ -93,6 +95,10 @@ private slots:
         stands_ = text("campus.stands", "# main building\n\nroom101 /dev/ttyUSB0\n  room102\ttcp://10.0.0.2:4001  # device server\n");
         standsBadLine_ = text("bad.stands", "room101 /dev/ttyUSB0\nroom102 tcp://10.0.0.2:4001 spare\n");
         standsTwice_ = text("twice.stands", "room101 /dev/ttyUSB0\n# moved\nroom101 /dev/ttyUSB1\n");
+        coded_ = make("coded.bin", 2 * 512);
+        codedOk_ = make("codedok.bin", 2 * 512);
+        text("codedok.codes", "slot 0 9600 01 02\nslot 1 empty\npower 5 on rs232 20 3\n");
+        text("coded.codes", "# a stand\nslot 0 9600 01 02\nslot 5 empty\n");
     }
 
     // Stands by name: the file's stands first, then the --port ones, which have no name.
@@ -143,6 +149,12 @@ private slots:
         QTest::newRow("sensitivity read") << "sensitivity read --port p --port q" << Job::SensitivityRead << 0 << 0 << 2;
         QTest::newRow("sensitivity write 16") << "sensitivity write 16 --port p" << Job::SensitivityWrite << 0 << 15 << 1;
         QTest::newRow("library brands") << "library brands --json" << Job::LibraryBrands << 0 << 0 << 0;
+        QTest::newRow("keys") << "keys" << Job::Keys << 0 << 0 << 0;
+        QTest::newRow("code read all") << "code read all --port p --port q" << Job::CodeRead << 0 << 0 << 2;
+        QTest::newRow("code write by model, open") << "code write 0 --model BenQ/SP920 --function open --port p" << Job::CodeWrite << 0 << 9 << 1;
+        QTest::newRow("clone onto two") << "clone --from p --to q --to tcp://room103:4001" << Job::Clone << 0 << 0 << 3;
+        QTest::newRow("backup read with codes") << "backup read --with-codes -o @DIR/x.bin --port p" << Job::BackupRead << 0 << 0 << 1;
+        QTest::newRow("backup write with codes") << "backup write --with-codes @CODEDOK --port p" << Job::BackupWrite << 0 << 0 << 1;
         QTest::newRow("library models") << "library models BenQ" << Job::LibraryModels << 0 << 0 << 0;
         QTest::newRow("library show") << "library show BenQ/SP920" << Job::LibraryShow << 0 << 0 << 0;
     }
@@ -300,6 +312,19 @@ private slots:
         QTest::newRow("sensitivity 0") << "sensitivity write 0 --port p" << 2 << "sensitivity level 0: a whole number 1..16 is needed";
         QTest::newRow("sensitivity 17") << "sensitivity write 17 --port p" << 2 << "sensitivity level 17: a whole number 1..16";
         QTest::newRow("sensitivity, a fraction") << "sensitivity write 1.5 --port p" << 2 << "sensitivity level 1.5: a whole number";
+        QTest::newRow("model without function") << "code write 0 --model BenQ/SP920 --port p" << 2 << "--model needs --function open or close, not nothing";
+        QTest::newRow("model and hex") << "code write 0 --model BenQ/SP920 --function open --hex 01 --port p" << 2 << "unknown option: --hex (with --model)";
+        QTest::newRow("model unknown") << "code write 0 --model BenQ/SP921 --function open --port p" << 2 << "no model \"SP921\" of BenQ";
+        QTest::newRow("function without model") << "code write 0 --function open --hex 01 --port p" << 2 << "--function (without --model)";
+        QTest::newRow("clone without targets") << "clone --from p" << 2 << "clone needs --from DEVICE and at least one --to DEVICE";
+        QTest::newRow("clone from two") << "clone --from p --from q --to r" << 2 << "clone needs --from DEVICE";
+        QTest::newRow("clone with --port") << "clone --from p --to q --port r" << 2 << "unknown option: --port";
+        QTest::newRow("clone onto itself") << "clone --from p --to p" << 2 << "port p given twice";
+        QTest::newRow("with codes, codes file missing") << "backup write --with-codes @BACKUP --port p --port q --port r --json" << 1
+                                                        << "room101.codes cannot be read";
+        QTest::newRow("with codes, a bad line") << "backup write --with-codes @CODED --port p" << 1 << "coded.codes line 3: \"slot 5 empty\" is not a slot or power line";
+        QTest::newRow("with codes on a probe") << "probe --with-codes --port p" << 2 << "unknown option: --with-codes";
+        QTest::newRow("all slots to write") << "code write all --hex 01 --port p" << 2 << "slot all out of range";
         QTest::newRow("library, unknown brand") << "library models Benq" << 2 << "no brand \"Benq\"";
         QTest::newRow("library, a path for a brand") << "library show ../232Code/BenQ" << 2 << "no brand \"..\"";
         QTest::newRow("library, a path for a model") << "library show BenQ/../BenQ/SP920" << 2 << "no model \"../BenQ/SP920\" of BenQ";
