@@ -35,6 +35,13 @@ def port_args(**more):
     return spec
 
 
+def fail(module, why, **fields):
+    """Fails the task with a message that names the port, first unless the reason names it."""
+    port = module.params['port']
+    fields.setdefault('port', port)
+    module.fail_json(msg=why if port in why else '%s: %s' % (port, why), **fields)
+
+
 class Standctl(object):
     """standctl for the task's port."""
 
@@ -47,13 +54,11 @@ class Standctl(object):
         if os.sep not in name:
             return self.module.get_bin_path(name, required=True)
         if os.path.isdir(name) or not os.access(name, os.X_OK):
-            self.module.fail_json(msg='%s: %s is not a program that can be run' % (self.port, name))
+            self.fail('%s is not a program that can be run' % name)
         return name
 
     def fail(self, why, **fields):
-        """Fails the task with a message that names the port, first unless the reason names it."""
-        fields.setdefault('port', self.port)
-        self.module.fail_json(msg=why if self.port in why else '%s: %s' % (self.port, why), **fields)
+        fail(self.module, why, **fields)
 
     def run(self, *words, **kwargs):
         """One standctl command for this port; its JSON answer for the port.
@@ -134,7 +139,7 @@ def hex_code(text):
     tokens = text.split()
     for token in tokens:
         if not re.match(r'^[0-9A-Fa-f]{1,2}$', token):
-            raise ValueError('%r is not a byte in hex (one or two hex digits)' % token)
+            raise ValueError("'%s' is not a byte in hex (one or two hex digits)" % token)
     return _checked([int(t, 16) for t in tokens])
 
 
@@ -153,7 +158,7 @@ def ascii_code(text):
         i += 1
         if c != '\\':
             if ord(c) > 0x7F:
-                raise ValueError('%r is not ASCII: write the byte as \\xHH' % c)
+                raise ValueError('%s is not ASCII: write the byte as \\xHH' % c)
             out.append(ord(c))
             continue
         escape = text[i:i + 1]
@@ -164,9 +169,9 @@ def ascii_code(text):
             out.append(int(text[i + 1:i + 3], 16))
             i += 3
         elif escape == 'x':
-            raise ValueError('%r: \\x takes two hex digits' % text[i - 1:i + 3])
+            raise ValueError('%s: \\x takes two hex digits' % text[i - 1:i + 3])
         else:
-            raise ValueError('unknown escape %r: use \\r, \\n, \\\\ or \\xHH' % text[i - 1:i + 1])
+            raise ValueError('unknown escape %s: use \\r, \\n, \\\\ or \\xHH' % text[i - 1:i + 1])
     return _checked(out)
 
 

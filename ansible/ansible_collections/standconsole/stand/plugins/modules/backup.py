@@ -76,7 +76,7 @@ import hashlib
 import os
 
 from ansible.module_utils.basic import AnsibleModule
-from ansible_collections.standconsole.stand.plugins.module_utils.standctl import Standctl, port_args
+from ansible_collections.standconsole.stand.plugins.module_utils.standctl import Standctl, fail, port_args
 
 
 def main():
@@ -88,9 +88,9 @@ def main():
     dest = module.params['dest']
     folder = os.path.dirname(os.path.abspath(dest))
     if os.path.isdir(dest):
-        module.fail_json(msg='%s is a folder, not a backup file' % dest, dest=dest, port=module.params['port'])
+        fail(module, '%s is a folder, not a backup file' % dest, dest=dest)
     if not os.path.isdir(folder):
-        module.fail_json(msg='the folder of %s does not exist' % dest, dest=dest, port=module.params['port'])
+        fail(module, 'the folder of %s does not exist' % dest, dest=dest)
 
     stand = Standctl(module)
     # Beside dest, so that putting it in place is a rename on the same file system.

@@ -135,7 +135,7 @@ port:
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.standconsole.stand.plugins.module_utils.standctl import (
-    BAUD_RATES, Standctl, ascii_code, hex_code, lines, port_args)
+    BAUD_RATES, Standctl, ascii_code, fail, hex_code, lines, port_args)
 
 SLOTS = [0, 1, 2, 3, 4] + list(range(6, 16))
 FUNCTION_SLOTS = {'open': 0, 'close': 1}
@@ -165,10 +165,10 @@ def main():
     p = module.params
     present = p['state'] == 'present'
     if not present and any(p[k] is not None for k in ('model', 'function', 'hex', 'ascii', 'baud')):
-        module.fail_json(msg='state=absent takes no code: give only slot')
+        fail(module, 'state=absent takes no code: give only slot')
     slot = p['slot'] if p['slot'] is not None else FUNCTION_SLOTS.get(p['function'])
     if slot is None:
-        module.fail_json(msg='slot is required unless function names it')
+        fail(module, 'slot is required unless function names it')
 
     stand = Standctl(module)
     want_code, want_baud = '', None

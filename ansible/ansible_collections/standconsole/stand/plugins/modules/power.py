@@ -95,7 +95,7 @@ port:
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.standconsole.stand.plugins.module_utils.standctl import (
-    POWER_FIELDS, Standctl, lines, port_args, power_settings)
+    POWER_FIELDS, Standctl, fail, lines, port_args, power_settings)
 
 
 def meaningful(settings):
@@ -117,7 +117,7 @@ def main():
     )
     p = module.params
     if p['input_code'] == 'none' and (p['delay'] is not None or p['count'] is not None):
-        module.fail_json(msg='delay and count need input_code rs232 or ir')
+        fail(module, 'delay and count need input_code rs232 or ir')
     # What standctl writes when they are not given.
     given = dict(minutes=p['minutes'], input_code=p['input_code'], delay=p['delay'] or 10, count=p['count'] or 1)
     want = meaningful(given)
