@@ -240,13 +240,15 @@ class BackupRestore(Lab):
 class SlotsAndPower(Lab):
     """Code slots and power settings: checked with a diff, applied, applied again."""
 
-    # task: what the stand holds before -> after (standctl code read / power read), diff after
+    # task, what standctl reads, what the stand holds before and after, the diff's after
     TASKS = [
-        ('hex code', ('code', 'read', '6'), ('', '02 50 4F 4E 03'), 'code: 02 50 4F 4E 03\nbaud: 19200\n'),
-        ('text code already there', ('code', 'read', '0'), ('50 57 52 20 4F 4E 0D', '50 57 52 20 4F 4E 0D'), None),
-        ('text code with escapes', ('code', 'read', '7'), ('', '61 5C 62 7F 0A'), 'code: 61 5C 62 7F 0A\nbaud: 9600\n'),
-        ('empty slot', ('code', 'read', '2'), ('AA BB', ''), ''),
-        ('baud rate only', ('code', 'read', '8'), ((9600, '01 02'), (4800, '01 02')), 'code: 01 02\nbaud: 4800\n'),
+        ('hex code', ('code', 'read', '6'), ('', ('02 50 4F 4E 03', 19200)), 'code: 02 50 4F 4E 03\nbaud: 19200\n'),
+        ('text code already there', ('code', 'read', '0'),
+         (('50 57 52 20 4F 4E 0D', 9600), ('50 57 52 20 4F 4E 0D', 9600)), None),
+        ('text code with escapes', ('code', 'read', '7'), ('', ('61 5C 62 7F 0A', 9600)),
+         'code: 61 5C 62 7F 0A\nbaud: 9600\n'),
+        ('empty slot', ('code', 'read', '2'), (('AA BB', 9600), ''), ''),
+        ('baud rate only', ('code', 'read', '8'), (('01 02', 9600), ('01 02', 4800)), 'code: 01 02\nbaud: 4800\n'),
         ('power', ('power', 'read'), ((2, 'none', 10, 1), (7, 'ir', 30, 3)),
          'minutes: 7\ninput_code: ir\ndelay: 30\ncount: 3\n'),
     ]
@@ -255,7 +257,7 @@ class SlotsAndPower(Lab):
         answer = self.ctl(port, *words)
         if words[0] == 'power':
             return (answer['minutes'], answer['inputCode'], answer['delay'], answer['count'])
-        return (answer['baud'], answer['code']) if words[2] == '8' else answer['code']
+        return (answer['code'], answer['baud']) if answer['code'] else ''
 
     def test_check_apply_again(self):
         port = self.sim()
@@ -279,7 +281,6 @@ class SlotsAndPower(Lab):
             with self.subTest(run='applied', task=task):
                 self.assertEqual(applied[task]['room101']['changed'], before != after)
                 self.assertEqual(self.held(port, words), after)
-        self.assertEqual(self.ctl(port, 'code', 'read', '6')['baud'], 19200)
 
         again = self.playbook('slots_power.yml', hosts)
         self.assertEqual([t for t, _, _, _ in self.TASKS if again[t]['room101']['changed']], [],
