@@ -354,6 +354,45 @@ class Facts(Lab):
         self.assertIn('refused the connection', failed['msg'])
 
 
+class Example(Lab):
+    """The example playbook on stands of the test's own, and its inventory and configuration."""
+
+    EXAMPLES = os.path.join(COLLECTIONS, 'examples')
+
+    def test_site(self):
+        env = dict(os.environ, ANSIBLE_HOME=os.path.join(self.work, 'ansible-home'), ANSIBLE_NOCOLOR='1',
+                   PYTHONDONTWRITEBYTECODE='1')
+        for name in ('ANSIBLE_CONFIG', 'ANSIBLE_COLLECTIONS_PATH', 'ANSIBLE_COLLECTIONS_PATHS', 'ANSIBLE_INVENTORY'):
+            env.pop(name, None)
+        # Its own ansible.cfg finds the inventory and the collection.
+        run = subprocess.run(['ansible-playbook', '--list-hosts', 'site.yml', 'restore.yml'],
+                             cwd=self.EXAMPLES, env=env, capture_output=True, text=True, timeout=120)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn('room201', run.stdout)
+
+        live = self.sim()
+        hosts = dict(room101=dict(stand_port=live, stand_runner='localhost', projector_model='BenQ/SP920'),
+                     room102=dict(stand_port=self.silent_port(), stand_runner='localhost'))
+        site = os.path.join(self.EXAMPLES, 'site.yml')
+        r = self.playbook(site, hosts, extra=['-e', 'backup_dir=' + self.work])
+        for task, room101, room102 in [
+            ('Gather the stand\'s facts', 'ok', 'ok'),
+            ('Report the stand', 'ok', 'skipped'),
+            ('Back up the settings memory', 'changed', 'skipped'),
+            ('Projector open and close codes of the room\'s model', 'changed', 'skipped'),
+            ('Power off after 10 minutes; the input code by RS-232, 15 s after power-on', 'changed', 'skipped'),
+        ]:
+            with self.subTest(task=task):
+                outcome = dict((h, 'changed' if res.get('changed') else res['status']) for h, res in r[task].items())
+                self.assertEqual(outcome, dict(room101=room101, room102=room102))
+        self.assertTrue(os.path.isfile(os.path.join(self.work, 'room101.bin')))
+        self.assertEqual(self.ctl(live, 'power', 'read')['minutes'], 10)
+
+        again = self.playbook(site, hosts, extra=['-e', 'backup_dir=' + self.work, '--check', '--diff'])
+        self.assertEqual(sorted(t for t, by_host in again.items() for res in by_host.values() if res.get('changed')),
+                         [], 'the stands are as the example wants them')
+
+
 class Mistakes(Lab):
     """Mistakes in a task fail it with the port and the reason, before the stand is asked anything."""
 
