@@ -16,7 +16,7 @@ description:
   - I(dest) is only replaced when the memory differs from what it holds.
 version_added: 1.0.0
 author:
-  - Stand console team
+  - Stand console team (!UNKNOWN)
 options:
   dest:
     description:

@@ -18,7 +18,7 @@ description:
     another code or baud rate.
 version_added: 1.0.0
 author:
-  - Stand console team
+  - Stand console team (!UNKNOWN)
 options:
   slot:
     description:

@@ -17,7 +17,7 @@ description:
     facts null; a port that cannot be opened fails the task.
 version_added: 1.0.0
 author:
-  - Stand console team
+  - Stand console team (!UNKNOWN)
 extends_documentation_fragment:
   - standconsole.stand.standctl
   - ansible.builtin.action_common_attributes

@@ -16,7 +16,7 @@ description:
     differ. Without an input code, the stand's delay and count are not compared.
 version_added: 1.0.0
 author:
-  - Stand console team
+  - Stand console team (!UNKNOWN)
 options:
   minutes:
     description:

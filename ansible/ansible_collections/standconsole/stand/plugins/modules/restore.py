@@ -15,7 +15,7 @@ description:
     then does the task report a change.
 version_added: 1.0.0
 author:
-  - Stand console team
+  - Stand console team (!UNKNOWN)
 options:
   src:
     description:
