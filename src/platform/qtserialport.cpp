@@ -59,7 +59,7 @@ QList<SerialPort::Choice> QtSerialPort::describePorts() const
         Choice &c = choices.emplace_back();
         if (store_)
             c.device = deviceForPort(*store_, n, present);
-        if (isTcpDevice(c.device)) {
+        if (isNetworkDevice(c.device)) {
             c.present = true; // a server's presence shows only on connecting
             continue;
         }
@@ -85,7 +85,7 @@ void QtSerialPort::openDevice(const QString &device)
     failure_ = {};
     device_ = device;
     failedRecoveries_ = 0;
-    line_ = isTcpDevice(device) ? static_cast<Transport *>(&server_) : &serial_;
+    line_ = isNetworkDevice(device) ? static_cast<Transport *>(&server_) : &serial_;
     state_ = State::Opening;
     line_->open(device);
 }

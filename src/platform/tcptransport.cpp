@@ -35,28 +35,34 @@ void acknowledgeAtOnce(QTcpSocket *socket)
 
 } // namespace
 
-bool isTcpDevice(const QString &device)
+bool isNetworkDevice(const QString &device)
 {
-    return device.startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive);
+    return device.startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive)
+           || device.startsWith(QLatin1String("rfc2217://"), Qt::CaseInsensitive);
 }
 
 std::optional<TcpAddress> tcpAddressOf(const QString &device)
 {
-    if (!isTcpDevice(device))
+    if (!isNetworkDevice(device))
         return std::nullopt;
     const QUrl url(device, QUrl::StrictMode);
     const int port = url.port();
     if (!url.isValid() || url.host().isEmpty() || port < 1 || port > 65535 || !url.userInfo().isEmpty()
         || !(url.path().isEmpty() || url.path() == QLatin1String("/")) || url.hasQuery() || url.hasFragment())
         return std::nullopt;
-    return TcpAddress{url.host(), quint16(port)};
+    return TcpAddress{url.host(), quint16(port), url.scheme().compare(QLatin1String("rfc2217"), Qt::CaseInsensitive) == 0};
 }
 
 TcpTransport::TcpTransport(QObject *parent) : Transport(parent)
 {
     connectTimer_.setSingleShot(true);
-    connect(&connectTimer_, &QTimer::timeout, this,
-            [this] { fail(OpenFailure::Cause::NoAnswer, QStringLiteral("no connection within %1 ms").arg(connectMs_)); });
+    connect(&connectTimer_, &QTimer::timeout, this, [this] {
+        if (socket_ && socket_->state() == QAbstractSocket::ConnectedState)
+            fail(OpenFailure::Cause::LineSettings,
+                 QStringLiteral("no confirmation of the line settings within %1 ms").arg(connectMs_));
+        else
+            fail(OpenFailure::Cause::NoAnswer, QStringLiteral("no connection within %1 ms").arg(connectMs_));
+    });
 }
 
 TcpTransport::~TcpTransport()
@@ -70,17 +76,15 @@ void TcpTransport::open(const QString &device)
     device_ = device;
     const auto address = tcpAddressOf(device);
     if (!address) {
-        fail(OpenFailure::Cause::Malformed, QStringLiteral("malformed address, tcp://HOST:PORT expected"));
+        fail(OpenFailure::Cause::Malformed, QStringLiteral("malformed address, tcp://HOST:PORT or rfc2217://HOST:PORT expected"));
         return;
     }
+    if (address->telnet)
+        telnet_.emplace();
     socket_ = new QTcpSocket(this);
     connect(socket_, &QTcpSocket::connected, this, &TcpTransport::onConnected);
     connect(socket_, &QTcpSocket::errorOccurred, this, &TcpTransport::onError);
-    connect(socket_, &QTcpSocket::readyRead, this, [this] {
-        const QByteArray bytes = socket_->readAll();
-        acknowledgeAtOnce(socket_);
-        emit received(bytes);
-    });
+    connect(socket_, &QTcpSocket::readyRead, this, &TcpTransport::onReadyRead);
     connectTimer_.start(connectMs_);
     socket_->connectToHost(address->host, address->port);
 }
@@ -89,6 +93,7 @@ void TcpTransport::close()
 {
     connectTimer_.stop();
     connected_ = false;
+    telnet_.reset();
     if (!socket_)
         return;
     socket_->disconnect(this);
@@ -107,7 +112,8 @@ bool TcpTransport::write(const QByteArray &frame)
 {
     if (!isOpen())
         return false;
-    const bool ok = socket_->write(frame) == frame.size();
+    const QByteArray wire = telnet_ ? TelnetComPort::encode(frame) : frame;
+    const bool ok = socket_->write(wire) == wire.size();
     socket_->flush(); // on its way now, not at the next turn of the event loop
     return ok;
 }
@@ -122,11 +128,48 @@ void TcpTransport::drain()
 void TcpTransport::onConnected()
 {
     connectTimer_.stop();
-    connected_ = true;
     // Frames leave as they are written, not gathered up.
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     acknowledgeAtOnce(socket_);
+    if (telnet_) {
+        // Open once the server's line is 9600 8N1: a probe sent before would leave at its old rate.
+        connectTimer_.start(connectMs_);
+        socket_->write(telnet_->start());
+        socket_->flush();
+        return;
+    }
+    connected_ = true;
     emit opened();
+}
+
+void TcpTransport::onReadyRead()
+{
+    QByteArray bytes = socket_->readAll();
+    acknowledgeAtOnce(socket_);
+    if (telnet_) {
+        const TelnetComPort::Decoded d = telnet_->decode(bytes);
+        if (!d.answer.isEmpty()) {
+            socket_->write(d.answer);
+            socket_->flush();
+        }
+        if (!connected_) {
+            if (!d.data.isEmpty())
+                qCDebug(lcPort) << "dropped before the line was set:" << d.data.toHex(' ');
+            if (const auto refusal = telnet_->refusal()) {
+                fail(OpenFailure::Cause::LineSettings, *refusal);
+            } else if (telnet_->lineSet()) {
+                connectTimer_.stop();
+                connected_ = true;
+                qCInfo(lcPort) << "line set by the device server:" << telnet_->confirmed();
+                emit opened();
+            }
+            return;
+        }
+        bytes = d.data;
+        if (bytes.isEmpty())
+            return;
+    }
+    emit received(bytes);
 }
 
 void TcpTransport::onError(QAbstractSocket::SocketError error)

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Stand console team
 #pragma once
 
+#include "platform/telnetcomport.h"
 #include "platform/transport.h"
 
 #include <QAbstractSocket>
@@ -12,15 +13,17 @@ class QTcpSocket;
 
 namespace stand {
 
-// A serial device server: a raw TCP socket that carries the line's bytes both ways.
+// A serial device server: a raw TCP socket that carries the line's bytes both ways (tcp://), or
+// a Telnet connection on which the console sets the server's line itself (rfc2217://).
 struct TcpAddress
 {
     QString host;
     quint16 port = 0;
+    bool telnet = false;
 };
-bool isTcpDevice(const QString &device);
-// The host and port of a tcp://HOST:PORT device; nullopt when the address is malformed (no
-// host, a port outside 1..65535, a path, a query or a user part).
+bool isNetworkDevice(const QString &device);
+// The host and port of a tcp://HOST:PORT or rfc2217://HOST:PORT device; nullopt when the
+// address is malformed (no host, a port outside 1..65535, a path, a query or a user part).
 std::optional<TcpAddress> tcpAddressOf(const QString &device);
 
 class TcpTransport final : public Transport
@@ -30,8 +33,9 @@ public:
     explicit TcpTransport(QObject *parent = nullptr);
     ~TcpTransport() override;
 
-    // `device` is tcp://HOST:PORT. Connecting never blocks: a server that does not accept
-    // fails the open after connectTimeout().
+    // `device` is tcp://HOST:PORT or rfc2217://HOST:PORT. Connecting never blocks: a server that
+    // does not accept fails the open after connectTimeout(). On an rfc2217 line the open ends
+    // when the server has confirmed 9600 8N1, within another connectTimeout().
     void open(const QString &device) override;
     void close() override;
     bool isOpen() const override;
@@ -44,6 +48,7 @@ public:
 
 private:
     void onConnected();
+    void onReadyRead();
     void onError(QAbstractSocket::SocketError error);
     void fail(OpenFailure::Cause cause, const QString &reason);
 
@@ -54,6 +59,7 @@ private:
     QTimer connectTimer_;
     int connectMs_ = kConnectMs;
     QString device_;
+    std::optional<TelnetComPort> telnet_;
 };
 
 } // namespace stand

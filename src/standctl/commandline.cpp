@@ -149,6 +149,33 @@ std::optional<UsageError> parseSerialNumber(Parser &p, const QString &given, Com
     return std::nullopt;
 }
 
+// The library's files beside the program, and the names they list: a name is never a path.
+std::optional<UsageError> parseLibraryName(Parser &p, const QString &given, Command &c)
+{
+    c.libraryRoot = QFileInfo(p.keyFile).absoluteDir().filePath(QStringLiteral("232Code"));
+    const QStringList brands = ListBrands(c.libraryRoot);
+    if (brands.isEmpty())
+        return UsageError{p.cat(Text::CtlNoLibrary).arg(QDir::toNativeSeparators(c.libraryRoot)), ExitFile};
+    if (c.job == Job::LibraryBrands)
+        return std::nullopt;
+    QString model;
+    if (c.job == Job::LibraryShow) {
+        const qsizetype slash = given.indexOf(QLatin1Char('/'));
+        if (slash <= 0 || slash == given.size() - 1)
+            return UsageError{p.cat(Text::CtlModelName).arg(given)};
+        c.brand = given.left(slash);
+        model = given.mid(slash + 1);
+    } else {
+        c.brand = given;
+    }
+    if (!brands.contains(c.brand))
+        return UsageError{p.cat(Text::CtlUnknownBrand).arg(c.brand)};
+    if (c.job == Job::LibraryShow && !ListModels(c.libraryRoot, c.brand).contains(model))
+        return UsageError{p.cat(Text::CtlUnknownModel).arg(c.brand, model)};
+    c.model = model;
+    return std::nullopt;
+}
+
 std::optional<UsageError> parseLevel(Parser &p, const QString &given, Command &c)
 {
     const auto n = integerValue(given);
@@ -187,15 +214,78 @@ std::optional<UsageError> readStandsFile(const Catalogue &cat, const QString &fi
     return std::nullopt;
 }
 
+// "1st", "2nd", "3rd", "4th" ... "11th", "21st"
+QString ordinal(qsizetype n)
+{
+    const qsizetype tens = n % 100, ones = n % 10;
+    const char *suffix = tens >= 11 && tens <= 13 ? "th" : ones == 1 ? "st" : ones == 2 ? "nd" : ones == 3 ? "rd" : "th";
+    return QString::number(n) + QLatin1String(suffix);
+}
+
+// What is wrong with a hex code, as the code window's check found it, item by item.
+QString hexCodeProblem(const Catalogue &cat, const ParsedCode &parsed)
+{
+    const QString rule = cat(Text::CtlHexRule);
+    if (parsed.refusal == Text::CodeTooLong)
+        return cat(Text::CtlCodeTooLong).arg(parsed.trimmed.count(QLatin1Char(' ')) + 1) + QStringLiteral(": ") + rule;
+    if (parsed.trimmed.isEmpty())
+        return cat(Text::CtlHexEmpty).arg(rule);
+    if (parsed.faultItem.isEmpty())
+        return cat(Text::CtlHexBlanks).arg(ordinal(parsed.faultAt), rule);
+    return cat(Text::CtlHexItem).arg(parsed.faultItem, ordinal(parsed.faultAt + 1), QString::number(parsed.items), rule);
+}
+
+// \r, \n, \\ and \xHH, as every projector manual writes its codes; the result holds one
+// character per byte.
+// nullopt, with `error` saying why, for a backslash that starts none of them.
+std::optional<QString> unescapeAscii(const Catalogue &cat, const QString &text, QString &error)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('\\')) {
+            out += text[i];
+            continue;
+        }
+        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+        if (next == QLatin1Char('r') || next == QLatin1Char('n') || next == QLatin1Char('\\')) {
+            out += next == QLatin1Char('r') ? QChar(0x0D) : next == QLatin1Char('n') ? QChar(0x0A) : next;
+            ++i;
+            continue;
+        }
+        auto hexDigit = [](QChar ch) { return ch.isDigit() || (ch.toLower() >= QLatin1Char('a') && ch.toLower() <= QLatin1Char('f')); };
+        if (next == QLatin1Char('x') && i + 3 < text.size() && hexDigit(text[i + 2]) && hexDigit(text[i + 3])) {
+            out += QChar(char16_t(text.mid(i + 2, 2).toUInt(nullptr, 16)));
+            i += 3;
+            continue;
+        }
+        error = cat(Text::CtlAsciiEscape).arg(text.mid(i, next == QLatin1Char('x') ? 4 : 2));
+        return std::nullopt;
+    }
+    return out;
+}
+
 std::optional<UsageError> parseCodeWrite(Parser &p, Command &c)
 {
-    if (p.has("--hex") == p.has("--ascii"))
+    if (!p.has("--hex") && !p.has("--ascii"))
         return p.usage(Text::CtlCodeMissing);
+    if (p.has("--hex") && p.has("--ascii"))
+        return p.usage(Text::CtlCodeBoth);
     c.codeForm = p.has("--hex") ? CodeForm::Hex : CodeForm::Ascii;
     c.codeText = *p.value(c.codeForm == CodeForm::Hex ? "--hex" : "--ascii");
+    if (c.codeForm == CodeForm::Ascii) {
+        QString error;
+        const auto unescaped = unescapeAscii(p.cat, c.codeText, error);
+        if (!unescaped)
+            return UsageError{error};
+        c.codeText = *unescaped;
+    }
     const ParsedCode parsed = c.codeForm == CodeForm::Hex ? ParseHexCode(c.codeText) : ParseAsciiCode(c.codeText);
+    if (parsed.refusal && c.codeForm == CodeForm::Hex)
+        return UsageError{p.cat(Text::CtlBadCode).arg(c.codeText, hexCodeProblem(p.cat, parsed))};
+    if (parsed.refusal == Text::CodeTooLong)
+        return UsageError{p.cat(Text::CtlBadCode).arg(*p.value("--ascii"), p.cat(Text::CtlCodeTooLong).arg(c.codeText.size()))};
     if (parsed.refusal)
-        return UsageError{p.cat(Text::CtlBadCode).arg(c.codeText, p.cat(*parsed.refusal))};
+        return UsageError{p.cat(Text::CtlBadCode).arg(*p.value("--ascii"), p.cat(*parsed.refusal))};
     if (const auto baud = p.value("--baud")) {
         const auto index = BaudIndexOf(baud->trimmed());
         if (!index)
@@ -283,6 +373,8 @@ Text helpOf(const QString &group)
         return Text::CtlHelpPorts;
     if (group == QLatin1String("serial") || group == QLatin1String("sensitivity"))
         return Text::CtlHelpService;
+    if (group == QLatin1String("library"))
+        return Text::CtlHelpLibrary;
     return Text::CtlUsage;
 }
 
@@ -353,6 +445,8 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
         {"backup", "write", Job::BackupWrite, "FILE"},   {"ports", nullptr, Job::Ports, nullptr},
         {"serial", "read", Job::SerialRead, nullptr},    {"serial", "write", Job::SerialWrite, "N"},
         {"sensitivity", "read", Job::SensitivityRead, nullptr}, {"sensitivity", "write", Job::SensitivityWrite, "LEVEL"},
+        {"library", "brands", Job::LibraryBrands, nullptr}, {"library", "models", Job::LibraryModels, "BRAND"},
+        {"library", "show", Job::LibraryShow, "BRAND/MODEL"},
     };
     QStringList ops;
     bool known = false;
@@ -389,6 +483,8 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
         error = parseSerialNumber(p, argument, c);
     else if (c.job == Job::SensitivityWrite)
         error = parseLevel(p, argument, c);
+    else if (c.job == Job::LibraryBrands || c.job == Job::LibraryModels || c.job == Job::LibraryShow)
+        error = parseLibraryName(p, argument, c);
     if (error)
         return *error;
     if (!rest.isEmpty())
@@ -408,8 +504,8 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
 
     c.json = p.has("--json");
     c.verbose = p.has("--verbose");
-    if (c.job == Job::Ports) {
-        // The machine's own ports: there is no stand to talk to.
+    if (c.job == Job::Ports || c.job == Job::LibraryBrands || c.job == Job::LibraryModels || c.job == Job::LibraryShow) {
+        // The machine's own ports or files: there is no stand to talk to.
         for (const char *option : {"--port", "--stands"})
             if (p.has(option))
                 return UsageError{cat(Text::CtlUnknownOption).arg(QLatin1String(option))};
@@ -426,7 +522,7 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
     if (c.ports.isEmpty())
         return UsageError{cat(Text::CtlMissingPort)};
     for (int i = 0; i < c.ports.size(); ++i) {
-        if (isTcpDevice(c.ports[i]) && !tcpAddressOf(c.ports[i]))
+        if (isNetworkDevice(c.ports[i]) && !tcpAddressOf(c.ports[i]))
             return UsageError{cat(Text::CtlBadPort).arg(c.ports[i])};
         if (c.ports.indexOf(c.ports[i]) != i)
             return UsageError{cat(Text::CtlDuplicatePort).arg(c.ports[i])};

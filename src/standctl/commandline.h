@@ -28,7 +28,8 @@ enum ExitStatus : int {
 };
 
 enum class Job { Probe, Key, CodeWrite, CodeRead, CodeDelete, PowerRead, PowerWrite, BackupRead, BackupWrite, Ports,
-                 SerialRead, SerialWrite, SensitivityRead, SensitivityWrite };
+                 SerialRead, SerialWrite, SensitivityRead, SensitivityWrite, LibraryBrands, LibraryModels,
+                 LibraryShow };
 
 // A command line taken apart and checked: everything the stands will be sent is known before a
 // port opens.
@@ -58,6 +59,10 @@ struct Command
     // service values
     std::int32_t serialNumber = 0;
     int levelIndex = 0; // sensitivity level - 1
+
+    // library
+    QString libraryRoot;
+    QString brand, model;
 
     // backup
     QString file; // the output of a read (may hold {n} or {port}), the input of a write

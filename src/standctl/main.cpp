@@ -38,6 +38,10 @@ int main(int argc, char **argv)
         std::fputs(qPrintable(portsListing(cat, presentPorts(), command.json)), stdout);
         return ExitOk;
     }
+    if (command.job == Job::LibraryBrands || command.job == Job::LibraryModels || command.job == Job::LibraryShow) {
+        std::fputs(qPrintable(libraryListing(cat, command)), stdout);
+        return ExitOk;
+    }
     if (command.verbose)
         QLoggingCategory::setFilterRules(QStringLiteral("stand.link.debug=true\nstand.port.info=true"));
 

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Stand console team
 #include "standctl/report.h"
 
+#include "core/files/codelibrary.h"
 #include "core/text/catalogue.h"
 #include "standctl/commandline.h"
 #include "standctl/standsession.h"
@@ -56,6 +57,60 @@ QString Report::bar(int done, int total, int width)
     const int filled = total > 0 ? std::clamp(done * width / total, 0, width) : 0;
     return QLatin1Char('[') + QString(filled, QLatin1Char('#')) + QString(width - filled, QLatin1Char('.'))
            + QLatin1Char(']');
+}
+
+QString libraryListing(const Catalogue &cat, const Command &c)
+{
+    auto jsonLine = [](const QJsonObject &o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'); };
+    auto modelObject = [](const LibraryModel &m) {
+        return QJsonObject{{QStringLiteral("brand"), m.brand},
+                           {QStringLiteral("model"), m.model},
+                           {QStringLiteral("baud"), m.baudIndex ? QJsonValue(m.baudText.toInt()) : QJsonValue()},
+                           {QStringLiteral("open"), m.open},
+                           {QStringLiteral("close"), m.close},
+                           {QStringLiteral("reference"), m.reference},
+                           {QStringLiteral("address"), m.address}};
+    };
+    QString out;
+    if (c.job == Job::LibraryBrands) {
+        for (const QString &brand : ListBrands(c.libraryRoot))
+            out += c.json ? jsonLine({{QStringLiteral("brand"), brand},
+                                      {QStringLiteral("models"), int(ListModels(c.libraryRoot, brand).size())}})
+                          : brand + QLatin1Char('\n');
+        return out;
+    }
+    if (c.job == Job::LibraryShow) {
+        const auto m = ReadLibraryModel(c.libraryRoot, c.brand, c.model);
+        if (!m)
+            return {};
+        if (c.json)
+            return jsonLine(modelObject(*m));
+        return cat(Text::CtlLibraryModel).arg(m->brand, m->model, m->baudText, m->open, m->close, m->reference, m->address)
+               + QLatin1Char('\n');
+    }
+    QList<LibraryModel> models;
+    qsizetype width = 0, baudWidth = 0;
+    for (const QString &name : ListModels(c.libraryRoot, c.brand))
+        if (const auto m = ReadLibraryModel(c.libraryRoot, c.brand, name)) {
+            models << *m;
+            width = std::max(width, m->model.size());
+            baudWidth = std::max(baudWidth, m->baudText.size());
+        }
+    if (c.json) {
+        for (const LibraryModel &m : models)
+            out += jsonLine(modelObject(m));
+        return out;
+    }
+    const QStringList header = cat(Text::CtlLibraryModelsHeader).split(QStringLiteral("  "));
+    width = std::max(width, header.value(0).size());
+    baudWidth = std::max(baudWidth, header.value(1).size());
+    auto line = [&](const QString &model, const QString &baud, const QString &reference) {
+        return (model.leftJustified(width + 2) + baud.leftJustified(baudWidth + 2) + reference).trimmed() + QLatin1Char('\n');
+    };
+    out += line(header.value(0), header.value(1), header.value(2));
+    for (const LibraryModel &m : models)
+        out += line(m.model, m.baudText, m.reference);
+    return out;
 }
 
 void Report::setPorts(const QStringList &ports)

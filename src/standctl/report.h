@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/portdiscovery.h"
+#include "standctl/commandline.h"
 
 #include <QList>
 #include <QString>
@@ -18,6 +19,8 @@ class StandSession;
 // `standctl ports`: the ports present in the order the console's COM1 to COM4 take them, as a
 // table or one JSON object per port and line.
 QString portsListing(const Catalogue &catalogue, const QList<PresentPort> &ports, bool json);
+// The answer of a library command: its brands, a brand's models, or one model.
+QString libraryListing(const Catalogue &catalogue, const Command &command);
 
 class Report
 {

@@ -99,7 +99,10 @@ void StandSession::send()
     case Job::SensitivityWrite:
         sent(service_.SetSensitivity(command_.levelIndex));
         break;
-    case Job::Ports: // answered without a stand
+    case Job::Ports:
+    case Job::LibraryBrands:
+    case Job::LibraryModels:
+    case Job::LibraryShow: // answered without a stand
         finish(ExitUsage, {});
         break;
     }

@@ -142,30 +142,36 @@ private slots:
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("host"); // empty: malformed
         QTest::addColumn<int>("port");
-        QTest::newRow("name") << "tcp://room102-serial:4001" << "room102-serial" << 4001;
-        QTest::newRow("IPv4") << "tcp://10.0.0.3:23" << "10.0.0.3" << 23;
-        QTest::newRow("IPv6") << "tcp://[::1]:4001" << "::1" << 4001;
-        QTest::newRow("scheme in capitals") << "TCP://host:1" << "host" << 1;
-        QTest::newRow("trailing slash") << "tcp://host:4001/" << "host" << 4001;
-        QTest::newRow("no port") << "tcp://host" << "" << 0;
-        QTest::newRow("port 0") << "tcp://host:0" << "" << 0;
-        QTest::newRow("port too high") << "tcp://host:65536" << "" << 0;
-        QTest::newRow("no host") << "tcp://:4001" << "" << 0;
-        QTest::newRow("path") << "tcp://host:4001/dev/ttyS0" << "" << 0;
-        QTest::newRow("user") << "tcp://user:pw@host:4001" << "" << 0;
-        QTest::newRow("query") << "tcp://host:4001?baud=9600" << "" << 0;
+        QTest::addColumn<bool>("telnet");
+        QTest::newRow("name") << "tcp://room102-serial:4001" << "room102-serial" << 4001 << false;
+        QTest::newRow("rfc2217") << "rfc2217://room102-serial:4001" << "room102-serial" << 4001 << true;
+        QTest::newRow("rfc2217 in capitals") << "RFC2217://10.0.0.3:2217" << "10.0.0.3" << 2217 << true;
+        QTest::newRow("rfc2217, no port") << "rfc2217://host" << "" << 0 << true;
+        QTest::newRow("IPv4") << "tcp://10.0.0.3:23" << "10.0.0.3" << 23 << false;
+        QTest::newRow("IPv6") << "tcp://[::1]:4001" << "::1" << 4001 << false;
+        QTest::newRow("scheme in capitals") << "TCP://host:1" << "host" << 1 << false;
+        QTest::newRow("trailing slash") << "tcp://host:4001/" << "host" << 4001 << false;
+        QTest::newRow("no port") << "tcp://host" << "" << 0 << false;
+        QTest::newRow("port 0") << "tcp://host:0" << "" << 0 << false;
+        QTest::newRow("port too high") << "tcp://host:65536" << "" << 0 << false;
+        QTest::newRow("no host") << "tcp://:4001" << "" << 0 << false;
+        QTest::newRow("path") << "tcp://host:4001/dev/ttyS0" << "" << 0 << false;
+        QTest::newRow("user") << "tcp://user:pw@host:4001" << "" << 0 << false;
+        QTest::newRow("query") << "tcp://host:4001?baud=9600" << "" << 0 << false;
     }
     void tcpAddresses()
     {
         QFETCH(QString, device);
         QFETCH(QString, host);
         QFETCH(int, port);
-        QVERIFY(isTcpDevice(device));
+        QFETCH(bool, telnet);
+        QVERIFY(isNetworkDevice(device));
         const auto address = tcpAddressOf(device);
         QCOMPARE(address.has_value(), !host.isEmpty());
         if (address) {
             QCOMPARE(address->host, host);
             QCOMPARE(int(address->port), port);
+            QCOMPARE(address->telnet, telnet);
         }
     }
 
@@ -307,6 +313,61 @@ private slots:
         QCOMPARE(failed[1][0].value<OpenFailure>().cause, OpenFailure::Cause::Malformed);
         QVERIFY(!port.isOpen());
         QCOMPARE(opened.size(), 0);
+    }
+
+    // An RFC 2217 server: the port opens once the server has confirmed 9600 8N1, and not before;
+    // frames cross with their FF bytes doubled on the wire and nothing of the negotiation in the
+    // replies. A server that does not set the line says why.
+    void rfc2217Server_data()
+    {
+        QTest::addColumn<QByteArray>("answers"); // the server's answer to the client's first bytes
+        QTest::addColumn<int>("cause");           // -1: opens
+        QTest::addColumn<QString>("reason");
+        const QByteArray confirmed = QByteArray::fromHex("fffd2c fffa2c6500002580fff0 fffa2c6608fff0 fffa2c6701fff0 fffa2c6801fff0");
+        QTest::newRow("confirms 9600 8N1") << confirmed << -1 << "";
+        QTest::newRow("refuses the option") << QByteArray::fromHex("fffe2c") << int(OpenFailure::Cause::LineSettings) << "refused";
+        QTest::newRow("keeps 115200") << QByteArray::fromHex("fffd2c fffa2c650001c200fff0") << int(OpenFailure::Cause::LineSettings)
+                                      << "115200 instead of 9600";
+        QTest::newRow("never confirms") << QByteArray::fromHex("fffd2c") << int(OpenFailure::Cause::LineSettings)
+                                        << "no confirmation";
+    }
+    void rfc2217Server()
+    {
+        QFETCH(QByteArray, answers);
+        QFETCH(int, cause);
+        QFETCH(QString, reason);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QtSerialPort port;
+        port.setConnectTimeout(500);
+        QSignalSpy opened(&port, &SerialPort::opened);
+        QSignalSpy failed(&port, &SerialPort::openFailed);
+        QByteArray replies;
+        connect(&port, &SerialPort::received, this, [&](const QByteArray &bytes) { replies += bytes; });
+        port.openDevice(QStringLiteral("rfc2217://127.0.0.1:%1").arg(server.serverPort()));
+        QVERIFY(server.waitForNewConnection(2000));
+        QTcpSocket *peer = server.nextPendingConnection();
+        QTRY_VERIFY(peer->bytesAvailable() > 0);
+        QVERIFY(peer->readAll().contains(QByteArray::fromHex("fffb2c"))); // WILL COM-PORT-OPTION
+        QCOMPARE(opened.size(), 0);
+        peer->write(answers);
+        peer->flush();
+        if (cause >= 0) {
+            QTRY_COMPARE(failed.size(), 1);
+            QCOMPARE(int(failed[0][0].value<OpenFailure>().cause), cause);
+            QVERIFY2(port.errorString().contains(reason), qPrintable(port.errorString()));
+            QCOMPARE(opened.size(), 0);
+            return;
+        }
+        QTRY_COMPARE(opened.size(), 1);
+        QVERIFY(port.isOpen());
+        QVERIFY(port.write(QByteArray::fromHex("a9ff00ff9a")));
+        QByteArray wire;
+        QTRY_VERIFY((wire += peer->readAll()).endsWith(QByteArray::fromHex("a9ffff00ffff9a")));
+        peer->write(QByteArray::fromHex("5a00 fffa2c6b30fff0 ffff a5 fff1"));
+        peer->flush();
+        QTRY_COMPARE(replies.toHex(' '), QByteArray("5a 00 ff a5"));
+        QCOMPARE(failed.size(), 0);
     }
 
     // A server that never accepts holds up neither openDevice() nor the event loop; the open fails

@@ -142,6 +142,9 @@ private slots:
         QTest::newRow("serial write, the highest") << "serial write 16777215 --port p" << Job::SerialWrite << 16777215 << 0 << 1;
         QTest::newRow("sensitivity read") << "sensitivity read --port p --port q" << Job::SensitivityRead << 0 << 0 << 2;
         QTest::newRow("sensitivity write 16") << "sensitivity write 16 --port p" << Job::SensitivityWrite << 0 << 15 << 1;
+        QTest::newRow("library brands") << "library brands --json" << Job::LibraryBrands << 0 << 0 << 0;
+        QTest::newRow("library models") << "library models BenQ" << Job::LibraryModels << 0 << 0 << 0;
+        QTest::newRow("library show") << "library show BenQ/SP920" << Job::LibraryShow << 0 << 0 << 0;
     }
     void goodLines()
     {
@@ -182,6 +185,31 @@ private slots:
         }
     }
 
+    // Escapes of --ascii as projector manuals write codes: the bytes they stand for.
+    void asciiEscapes_data()
+    {
+        QTest::addColumn<QString>("ascii");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("carriage return") << "PWR ON\\r" << QByteArray("PWR ON\r");
+        QTest::newRow("line feed") << "\\nA\\n" << QByteArray("\nA\n");
+        QTest::newRow("a backslash") << "C:\\\\" << QByteArray("C:\\");
+        QTest::newRow("a backslash before r") << "\\\\r" << QByteArray("\\r");
+        QTest::newRow("hex bytes, either case") << "\\x02PON\\x0d\\xFF" << QByteArray("\x02PON\x0d\xff");
+        QTest::newRow("no escape") << "~0000 1" << QByteArray("~0000 1");
+    }
+    void asciiEscapes()
+    {
+        QFETCH(QString, ascii);
+        QFETCH(QByteArray, bytes);
+        const ParseResult r = parseCommandLine({QStringLiteral("code"), QStringLiteral("write"), QStringLiteral("3"),
+                                                QStringLiteral("--ascii"), ascii, QStringLiteral("--port"), QStringLiteral("p")},
+                                               kCat, keyFile());
+        if (const auto *e = std::get_if<UsageError>(&r))
+            QFAIL(qPrintable(e->text));
+        const Command &c = std::get<Command>(r);
+        QCOMPARE(ParseAsciiCode(c.codeText).bytes.toHex(' '), bytes.toHex(' '));
+    }
+
     // What a power write sends: the input code switched off unless asked for.
     void powerValues_data()
     {
@@ -218,12 +246,21 @@ private slots:
         QTest::newRow("unknown key") << "key Explode --port p" << 2 << "unknown key: Explode";
         QTest::newRow("reserved entry is no key") << "key reserved --port p" << 2 << "unknown key: reserved";
         QTest::newRow("key code too wide") << "key 100 --port p" << 2 << "unknown key: 100";
-        QTest::newRow("bad hex") << "code write 2 --hex \"0A 1G\" --port p" << 2 << "code 0A 1G refused: ";
-        QTest::newRow("hex with two blanks") << "code write 2 --hex \"0A  1\" --port p" << 2 << "refused: ";
-        QTest::newRow("code too long") << QStringLiteral("code write 2 --ascii %1 --port p").arg(QString(59, QLatin1Char('x')))
-                                       << 2 << "refused: ";
-        QTest::newRow("no code") << "code write 2 --port p" << 2 << "needs --hex TEXT or --ascii TEXT";
-        QTest::newRow("hex and ascii") << "code write 2 --hex 01 --ascii A --port p" << 2 << "needs --hex TEXT or --ascii TEXT";
+        QTest::newRow("hex, a letter past F") << "code write 2 --hex \"0A 0G\" --port p" << 2
+                                              << "code \"0A 0G\": 0G is not a hex byte (2nd of 2): 1-2 hex digits a byte, single blanks";
+        QTest::newRow("hex, three digits") << "code write 2 --hex \"01 02 03 0A0\" --port p" << 2 << "0A0 is not a hex byte (4th of 4)";
+        QTest::newRow("hex, two blanks") << "code write 2 --hex \"0A  1\" --port p" << 2 << "two blanks after the 1st byte";
+        QTest::newRow("hex, blanks only") << "code write 2 --hex \"  \" --port p" << 2 << "--hex has no bytes";
+        QTest::newRow("hex, 59 bytes") << QStringLiteral("code write 2 --hex \"%1\" --port p").arg(QString("01 ").repeated(59).trimmed())
+                                       << 2 << "the code is 59 bytes long, more than the stand's 58";
+        QTest::newRow("ascii, 59 characters") << QStringLiteral("code write 2 --ascii %1 --port p").arg(QString(59, QLatin1Char('x')))
+                                              << 2 << "the code is 59 bytes long";
+        QTest::newRow("ascii, an escape that is none") << "code write 2 --ascii \"PWR\\t\" --port p" << 2 << "--ascii: \\t is not an escape";
+        QTest::newRow("ascii, \\x with one digit") << "code write 2 --ascii \"\\x4\" --port p" << 2 << "--ascii: \\x4 is not an escape";
+        QTest::newRow("ascii, a backslash at the end") << "code write 2 --ascii \"PWR\\\" --port p" << 2 << "--ascii: \\ is not an escape";
+        QTest::newRow("ascii, no byte for the character") << QStringLiteral("code write 2 --ascii \u6295 --port p") << 2 << "code \"\u6295\": ";
+        QTest::newRow("no code") << "code write 2 --port p" << 2 << "code write needs the code: --hex TEXT or --ascii TEXT";
+        QTest::newRow("hex and ascii") << "code write 2 --hex 01 --ascii A --port p" << 2 << "takes --hex TEXT or --ascii TEXT, not both";
         QTest::newRow("slot out of range") << "code read 16 --port p" << 2 << "slot 16 out of range";
         QTest::newRow("slot 5 is nobody's") << "code read 5 --port p" << 2 << "slot 5 out of range";
         QTest::newRow("slot negative") << "code delete -1 --port p" << 2 << "slot -1 out of range";
@@ -263,6 +300,12 @@ private slots:
         QTest::newRow("sensitivity 0") << "sensitivity write 0 --port p" << 2 << "sensitivity level 0: a whole number 1..16 is needed";
         QTest::newRow("sensitivity 17") << "sensitivity write 17 --port p" << 2 << "sensitivity level 17: a whole number 1..16";
         QTest::newRow("sensitivity, a fraction") << "sensitivity write 1.5 --port p" << 2 << "sensitivity level 1.5: a whole number";
+        QTest::newRow("library, unknown brand") << "library models Benq" << 2 << "no brand \"Benq\"";
+        QTest::newRow("library, a path for a brand") << "library show ../232Code/BenQ" << 2 << "no brand \"..\"";
+        QTest::newRow("library, a path for a model") << "library show BenQ/../BenQ/SP920" << 2 << "no model \"../BenQ/SP920\" of BenQ";
+        QTest::newRow("library, no model") << "library show BenQ" << 2 << "\"BenQ\" is not BRAND/MODEL";
+        QTest::newRow("library, no brand") << "library models" << 2 << "library models needs BRAND";
+        QTest::newRow("library of a stand") << "library brands --port p" << 2 << "unknown option: --port";
         QTest::newRow("backup read, one name for many") << "backup read -o @DIR/x.bin --port p --port q" << 2
                                                         << "needs {n}, {port} or {name}";
         QTest::newRow("backup read, no such folder") << "backup read -o @DIR/nowhere/x.bin --port p" << 1 << "cannot write";
@@ -302,6 +345,7 @@ private slots:
         QTest::newRow("ports") << "ports --help" << "usage: standctl ports";
         QTest::newRow("serial") << "serial --help" << "usage: standctl serial read";
         QTest::newRow("sensitivity") << "sensitivity write --help" << "usage: standctl serial read";
+        QTest::newRow("library") << "library show --help" << "usage: standctl library brands";
         QTest::newRow("version") << "--version" << "standctl " STAND_VERSION;
         QTest::newRow("version before help") << "probe --version --help --port p" << "standctl " STAND_VERSION;
     }
@@ -347,13 +391,53 @@ private slots:
         QCOMPARE(stand::portsListing(kCat, {}, json), json ? QString() : QStringLiteral("no serial port present\n"));
     }
 
+    // A model's codes, rate and source as its file has them; a rate the stand does not know is no
+    // rate, and a model without comment lines has no reference.
+    void libraryListing_data()
+    {
+        QTest::addColumn<int>("job");
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<QString>("listing");
+        QTest::newRow("brands") << int(Job::LibraryBrands) << true
+                                << "{\"brand\":\"Acme\",\"models\":2}\n{\"brand\":\"Zeta\",\"models\":0}\n";
+        QTest::newRow("models") << int(Job::LibraryModels) << false
+                                << "MODEL  BAUD     REFERENCE\nP1     9600     Acme, \"P1 Manual\", RS-232\nP2     1200bps\n";
+        QTest::newRow("models, json") << int(Job::LibraryModels) << true
+                                      << "{\"address\":\"https://example.com/p1\",\"baud\":9600,\"brand\":\"Acme\",\"close\":\"02 50 46 03\","
+                                         "\"model\":\"P1\",\"open\":\"02 50 4F 03\",\"reference\":\"Acme, \\\"P1 Manual\\\", RS-232\"}\n"
+                                         "{\"address\":\"\",\"baud\":null,\"brand\":\"Acme\",\"close\":\"\",\"model\":\"P2\",\"open\":\"01\","
+                                         "\"reference\":\"\"}\n";
+    }
+    void libraryListing()
+    {
+        QFETCH(int, job);
+        QFETCH(bool, json);
+        QFETCH(QString, listing);
+        const QDir root(dir_.filePath(QStringLiteral("library")));
+        QVERIFY(root.mkpath(QStringLiteral("Acme")) && root.mkpath(QStringLiteral("Zeta")));
+        auto model = [&](const char *name, const char *content) {
+            QFile f(root.filePath(QStringLiteral("Acme/%1.ini").arg(QLatin1String(name))));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        };
+        model("P1", "; Acme P1\n; Reference: Acme, \"P1 Manual\", RS-232\n; Address: https://example.com/p1\n"
+                    "[Option]\nBaudRate=9600\nOpen=02 50 4F 03\nClose=02 50 46 03\n");
+        model("P2", "[Option]\nBaudRate=1200bps\nOpen=01\n; Reference: after the section, not a header\n");
+        Command c;
+        c.job = Job(job);
+        c.json = json;
+        c.libraryRoot = root.path();
+        c.brand = QStringLiteral("Acme");
+        QCOMPARE(stand::libraryListing(kCat, c), listing);
+    }
+
     // Every option that --help names is in the manual page too.
     void manPageNamesEveryOption_data()
     {
         QTest::addColumn<QString>("option");
         QSet<QString> options;
         static const QRegularExpression optionWord(QStringLiteral("(?<![\\w-])(--?[a-z][a-z-]*)"));
-        for (const char *group : {"", "probe", "key", "code", "power", "backup", "ports", "serial"}) {
+        for (const char *group : {"", "probe", "key", "code", "power", "backup", "ports", "serial", "library"}) {
             const ParseResult r = parseCommandLine(split(QLatin1String(group) + QStringLiteral(" --help")), kCat, keyFile());
             QVERIFY(std::holds_alternative<HelpRequest>(r));
             auto it = optionWord.globalMatch(std::get<HelpRequest>(r).text);

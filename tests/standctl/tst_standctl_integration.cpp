@@ -12,6 +12,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 using namespace stand::test;
 
@@ -158,22 +161,38 @@ private slots:
                  QStringLiteral("room102"));
     }
 
-    // A stand behind ser2net in its default raw configuration, as users install it: Nagle's
-    // algorithm on and replies passed on in pieces. A backup is read and written back whole.
+    // A stand behind ser2net as users install it. Raw, in its default configuration: Nagle's
+    // algorithm on and replies passed on in pieces. RFC 2217: the server's line starts at another
+    // rate and the console sets it; every FF of the memory doubled on the wire. Either way a
+    // backup is read and written back whole.
+    void throughSer2net_data()
+    {
+        QTest::addColumn<QString>("accepter");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("line"); // the server's own setting for the line
+        QTest::addColumn<int>("packets");
+        QTest::newRow("raw") << "tcp" << "tcp" << "9600n81" << 20;
+        QTest::newRow("rfc2217") << "telnet(rfc2217),tcp" << "rfc2217" << "115200e71" << 120;
+    }
     void throughSer2net()
     {
+        QFETCH(QString, accepter);
+        QFETCH(QString, scheme);
+        QFETCH(QString, line);
+        QFETCH(int, packets);
         const QString ser2net = qEnvironmentVariable("STAND_SER2NET");
         QVERIFY2(QFileInfo(ser2net).isExecutable(), "no ser2net: scripts/setup-deps.sh unpacks it into .deps");
-        Stands stands({"pty"}, {}, 20);
+        Stands stands({"pty"}, {}, packets);
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         const quint16 port = probe.serverPort();
         probe.close();
         const QString config = stands.dir.filePath(QStringLiteral("ser2net.yaml"));
-        QVERIFY(writeAll(config, QStringLiteral("connection: &stand\n    accepter: tcp,127.0.0.1,%1\n"
-                                                "    connector: serialdev,%2,9600n81,local\n")
+        QVERIFY(writeAll(config, QStringLiteral("connection: &stand\n    accepter: %1,127.0.0.1,%2\n"
+                                                "    connector: serialdev,%3,%4,local\n")
+                                     .arg(accepter)
                                      .arg(port)
-                                     .arg(stands.ports[0])
+                                     .arg(stands.ports[0], line)
                                      .toUtf8()));
         QProcess server;
         server.start(ser2net, {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("-c"), config});
@@ -189,17 +208,37 @@ private slots:
                 return s.waitForConnected(200);
             }(),
             5000);
-        const QString device = QStringLiteral("tcp://127.0.0.1:%1").arg(port);
+        const QString device = QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(port);
         const QString file = stands.dir.filePath(QStringLiteral("read.bin"));
         Run r = standctl(QStringList{"backup", "read", "-o", file, "--port", device});
         QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
         QCOMPARE(readAll(file), stands.memories[0]);
 
-        const QByteArray other = randomMemory(20, 99);
+        // Half of it FF, in runs and alone.
+        QByteArray other = randomMemory(packets, 99);
+        for (qsizetype i = 0; i < other.size(); ++i)
+            if (i % 4 < 2 || i % 7 == 0)
+                other[i] = '\xff';
         QVERIFY(writeAll(file, other));
         r = standctl(QStringList{"backup", "write", file, "--port", device});
         QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
         QTRY_COMPARE(readAll(stands.memoryFiles[0]), other);
+        r = standctl(QStringList{"backup", "read", "-o", file, "--port", device});
+        QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
+        QCOMPARE(readAll(file), other);
+
+        if (scheme == QLatin1String("rfc2217")) {
+            // The server's line as the console asked, not as the server was configured.
+            const int fd = ::open(qPrintable(stands.ports[0]), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+            QVERIFY(fd >= 0);
+            termios t{};
+            const bool read = ::tcgetattr(fd, &t) == 0;
+            ::close(fd);
+            QVERIFY(read);
+            QCOMPARE(cfgetospeed(&t), speed_t(B9600));
+            QCOMPARE(t.c_cflag & CSIZE, tcflag_t(CS8));
+            QCOMPARE(t.c_cflag & (PARENB | CSTOPB), tcflag_t(0));
+        }
     }
 
     // Reading three stands at once, then cloning one of them onto the others.

@@ -45,12 +45,14 @@ ParsedCode ParseHexCode(const QString &text)
         if (end < 0)
             end = t.size();
         const QStringView run = QStringView(t).mid(pos, end - pos);
-        if (run.isEmpty() || run.size() > 2)
-            return refuse(Text::InputDataError);
         const QString pair = run.size() == 1 ? QLatin1Char('0') + run.toString() : run.toString();
-        const int value = HexPairToByte(pair).value_or(kBadHexPair);
-        if (value == kBadHexPair)
+        const int value = run.isEmpty() || run.size() > 2 ? kBadHexPair : HexPairToByte(pair).value_or(kBadHexPair);
+        if (value == kBadHexPair) {
+            out.faultItem = run.toString();
+            out.faultAt = out.bytes.size();
+            out.items = t.count(QLatin1Char(' ')) + 1;
             return refuse(Text::InputDataError);
+        }
         out.bytes.append(char(value));
         if (end == t.size())
             return out;

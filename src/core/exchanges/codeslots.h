@@ -27,6 +27,11 @@ struct ParsedCode
     QByteArray bytes;
     std::optional<Text> refusal;
     QString trimmed; // hex form: the text without its outer blanks, for the code box
+    // Hex form, a data error: the item that is no byte (empty between two blanks), its place
+    // from 0, and how many items the text has.
+    QString faultItem;
+    qsizetype faultAt = -1;
+    qsizetype items = 0;
 };
 
 ParsedCode ParseHexCode(const QString &text);

@@ -2,9 +2,11 @@
 // SPDX-FileCopyrightText: 2026 Stand console team
 #include "core/files/codelibrary.h"
 
+#include "core/files/inireader.h"
 #include "core/files/itemreader.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace stand {
 
@@ -49,6 +51,35 @@ std::optional<int> BaudIndexOf(const QString &text)
         if (text == QLatin1String(kBaudLibraryTexts[static_cast<std::size_t>(i)]))
             return i;
     return std::nullopt;
+}
+
+std::optional<LibraryModel> ReadLibraryModel(const QString &root, const QString &brand, const QString &model)
+{
+    if (!ListBrands(root).contains(brand) || !ListModels(root, brand).contains(model))
+        return std::nullopt;
+    LibraryModel m;
+    m.brand = brand;
+    m.model = model;
+    const QString file = ModelFile(root, brand, model);
+    m.baudText = ReadIniString(kModelSection, kBaudRateKey, file);
+    m.baudIndex = BaudIndexOf(m.baudText);
+    m.open = ReadIniString(kModelSection, QStringLiteral("Open"), file);
+    m.close = ReadIniString(kModelSection, QStringLiteral("Close"), file);
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        // The comment lines come before the section.
+        while (!f.atEnd()) {
+            const QString line = QString::fromUtf8(f.readLine()).trimmed();
+            if (!line.startsWith(QLatin1Char(';')))
+                break;
+            const QString text = line.mid(1).trimmed();
+            for (auto [label, out] : {std::pair{QLatin1String("Reference:"), &m.reference},
+                                      std::pair{QLatin1String("Address:"), &m.address}})
+                if (text.startsWith(label, Qt::CaseInsensitive))
+                    *out = text.mid(label.size()).trimmed();
+        }
+    }
+    return m;
 }
 
 std::optional<QString> ReadFunctionName(const QString &nameFile, int zone)

@@ -29,6 +29,20 @@ QStringList ListModels(const QString &root, const QString &brand);
 QString ModelFile(const QString &root, const QString &brand, const QString &model);
 // The baud index whose library text equals the text exactly.
 std::optional<int> BaudIndexOf(const QString &text);
+// A projector model of the library: what the projector window's brand mode writes, and where the
+// codes come from.
+struct LibraryModel
+{
+    QString brand, model;
+    QString baudText;             // BaudRate as the file has it
+    std::optional<int> baudIndex; // nullopt when the rate is not one the stand knows
+    QString open, close;          // power on and off, hex texts
+    QString reference, address;   // the "; Reference:" and "; Address:" comment lines
+};
+// The model of a brand, named exactly as ListBrands and ListModels list them: nothing else is a
+// path into the library. nullopt when there is no such brand or model.
+std::optional<LibraryModel> ReadLibraryModel(const QString &root, const QString &brand, const QString &model);
+
 // Item zone (0..4) of a name file; nullopt when the file is missing or too short.
 std::optional<QString> ReadFunctionName(const QString &nameFile, int zone);
 

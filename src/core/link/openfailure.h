@@ -17,7 +17,8 @@ struct OpenFailure
         NoPermission, // the user may not open the device
         Refused,      // the device server refused the connection
         NoAnswer,     // the device server did not answer in time
-        Malformed,    // a tcp:// address that cannot be one
+        Malformed,    // a tcp:// or rfc2217:// address that cannot be one
+        LineSettings, // the device server did not set its line to 9600 8N1 when asked
         Other,
     };
     Cause cause = Cause::Other;

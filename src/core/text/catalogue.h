@@ -48,6 +48,7 @@ enum class Text {
     PortCauseRefused,      // device
     PortCauseNoAnswer,     // device
     PortCauseMalformed,    // device
+    PortCauseLineSettings, // device, the server's words
     PortCauseOther,        // device, the system's words
     // audio window
     AudioCaption,
@@ -259,6 +260,20 @@ enum class Text {
     CtlStandsLine,
     CtlStandsNamedTwice,
     CtlHeadName,
+    CtlHelpLibrary,
+    CtlNoLibrary,
+    CtlUnknownBrand,
+    CtlUnknownModel,
+    CtlModelName,
+    CtlLibraryModelsHeader,
+    CtlLibraryModel,
+    CtlCodeBoth,
+    CtlHexRule,
+    CtlHexItem,
+    CtlHexBlanks,
+    CtlHexEmpty,
+    CtlCodeTooLong,
+    CtlAsciiEscape,
     Count
 };
 

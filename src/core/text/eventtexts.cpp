@@ -87,6 +87,8 @@ QString openFailureText(const Catalogue &catalogue, const OpenFailure &failure, 
         return catalogue(Text::PortCauseNoAnswer).arg(device);
     case OpenFailure::Cause::Malformed:
         return catalogue(Text::PortCauseMalformed).arg(device);
+    case OpenFailure::Cause::LineSettings:
+        return catalogue(Text::PortCauseLineSettings).arg(device, failure.reason);
     case OpenFailure::Cause::Other:
         break;
     }

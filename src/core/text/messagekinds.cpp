@@ -70,6 +70,7 @@ constexpr std::array kRows{
     ROW(PortCauseRefused, Box),
     ROW(PortCauseNoAnswer, Box),
     ROW(PortCauseMalformed, Box),
+    ROW(PortCauseLineSettings, Box),
     ROW(PortCauseOther, Box),
     ROW(AudioCaption, Caption),
     ROW(AudioFactoryReset, Caption),
@@ -272,6 +273,20 @@ constexpr std::array kRows{
     ROW(CtlStandsLine, CommandLine),
     ROW(CtlStandsNamedTwice, CommandLine),
     ROW(CtlHeadName, CommandLine),
+    ROW(CtlHelpLibrary, CommandLine),
+    ROW(CtlNoLibrary, CommandLine),
+    ROW(CtlUnknownBrand, CommandLine),
+    ROW(CtlUnknownModel, CommandLine),
+    ROW(CtlModelName, CommandLine),
+    ROW(CtlLibraryModelsHeader, CommandLine),
+    ROW(CtlLibraryModel, CommandLine),
+    ROW(CtlCodeBoth, CommandLine),
+    ROW(CtlHexRule, CommandLine),
+    ROW(CtlHexItem, CommandLine),
+    ROW(CtlHexBlanks, CommandLine),
+    ROW(CtlHexEmpty, CommandLine),
+    ROW(CtlCodeTooLong, CommandLine),
+    ROW(CtlAsciiEscape, CommandLine),
 };
 
 #undef ROW
