@@ -238,7 +238,7 @@ class BackupRestore(Lab):
 
 
 class SlotsAndPower(Lab):
-    """Code slots and power settings: checked with a diff, applied, applied again."""
+    """Code slots, power settings and service values: checked with a diff, applied, applied again."""
 
     # task, what standctl reads, what the stand holds before and after, the diff's after
     TASKS = [
@@ -251,12 +251,16 @@ class SlotsAndPower(Lab):
         ('baud rate only', ('code', 'read', '8'), (('01 02', 9600), ('01 02', 4800)), 'code: 01 02\nbaud: 4800\n'),
         ('power', ('power', 'read'), ((2, 'none', 10, 1), (7, 'ir', 30, 3)),
          'minutes: 7\ninput_code: ir\ndelay: 30\ncount: 3\n'),
+        ('serial number', ('serial', 'read'), (0, 4242), 'serial_number: 4242\n'),
+        ('sensitivity', ('sensitivity', 'read'), (8, 12), 'sensitivity: 12\n'),
     ]
 
     def held(self, port, words):
         answer = self.ctl(port, *words)
         if words[0] == 'power':
             return (answer['minutes'], answer['inputCode'], answer['delay'], answer['count'])
+        if words[0] in ('serial', 'sensitivity'):
+            return answer[dict(serial='serial', sensitivity='level')[words[0]]]
         return (answer['code'], answer['baud']) if answer['code'] else ''
 
     def test_check_apply_again(self):
@@ -275,6 +279,7 @@ class SlotsAndPower(Lab):
                 self.assertEqual(self.held(port, words), before, 'check mode writes nothing')
         self.assertEqual(checked['empty slot']['room101']['diff']['before'], 'code: AA BB\nbaud: 9600\n')
         self.assertEqual(checked['power']['room101']['diff']['before'], 'minutes: 2\ninput_code: none\n')
+        self.assertEqual(checked['serial number']['room101']['diff']['before'], 'serial_number: 0\n')
 
         applied = self.playbook('slots_power.yml', hosts, extra=['--diff'])
         for task, words, (before, after), _ in self.TASKS:
@@ -408,6 +413,7 @@ class Mistakes(Lab):
             ('standctl that is no program', 'is not a program that can be run'),
             ('backup into a missing folder', 'folder of %s/missing/backup.bin does not exist' % self.work),
             ('delay without an input code', 'delay and count need input_code rs232 or ir'),
+            ('serial number past 24 bits', 'serial_number 16777216 is not 0 to 16777215'),
         ]:
             with self.subTest(task=task):
                 result = r[task]['room101']

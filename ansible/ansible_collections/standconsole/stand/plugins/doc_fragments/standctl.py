@@ -13,8 +13,8 @@ options:
   port:
     description:
       - The stand's port as standctl names it.
-      - A serial device such as C(/dev/ttyUSB0), or C(tcp://HOST:PORT) for a stand behind a
-        serial device server.
+      - A serial device such as C(/dev/ttyUSB0); C(tcp://HOST:PORT) for a stand behind a serial
+        device server, or C(rfc2217://HOST:PORT) for one whose line standctl sets through RFC 2217.
     type: str
     required: true
   standctl:

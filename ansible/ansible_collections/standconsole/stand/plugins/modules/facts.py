@@ -33,6 +33,7 @@ attributes:
     platforms: posix
 seealso:
   - module: standconsole.stand.power
+  - module: standconsole.stand.settings
 '''
 
 EXAMPLES = r'''
