@@ -46,6 +46,7 @@ options:
       - The code as text. C(\r), C(\n), C(\\) and C(\xHH) stand for a carriage return, a line
         feed, a backslash and the byte HH.
       - Characters outside ASCII must be written as C(\xHH).
+      - Give the text in single quotes in YAML; in double quotes YAML reads the escapes first.
     type: str
   baud:
     description:
