@@ -352,6 +352,8 @@ std::optional<UsageError> checkOutput(const Catalogue &cat, const Command &c)
         && !c.file.contains(QLatin1String("{name}")))
         return UsageError{cat(Text::CtlOutputPattern)};
     const QFileInfo dir(QFileInfo(c.file).absolutePath());
+    if (!dir.exists())
+        return UsageError{cat(Text::CtlNoFolder).arg(c.file, dir.absoluteFilePath()), ExitFile};
     if (!dir.isDir() || !dir.isWritable())
         return UsageError{cat(Text::CtlSaveFailed).arg(c.file, dir.absoluteFilePath()), ExitFile};
     return std::nullopt;

@@ -140,7 +140,8 @@ void StandSession::onBackupEvent(const BackupEvent &event)
     if (finished_)
         return;
     if (event.kind == BackupEvent::Kind::Progress)
-        emit progressed(event.done, event.total, backupProgressText(cat_, event));
+        emit progressed(event.done, event.total,
+                        cat_(event.reading ? Text::CtlProgressRead : Text::CtlProgressWrite).arg(event.done).arg(event.total));
     else if (event.kind == BackupEvent::Kind::Warning)
         qCDebug(lcLink) << device_ << "backup warning:" << int(event.warning);
 }
@@ -202,29 +203,32 @@ void StandSession::afterBackup()
     const auto stop = backup_.stopped();
     if (!stop)
         return;
-    QString why = cat_(backupStopText(stop->check));
+    // standctl's own words: the window's status texts would call a silent stand disconnected.
+    QString why;
     int status = ExitRefused;
     switch (stop->check) {
     case BackupEvent::Check::NoAnswer:
+        why = cat_(Text::CtlBackupNoAnswer);
         status = ExitNoAnswer;
         break;
     case BackupEvent::Check::Line:
+        why = cat_(Text::CtlPortLost);
         status = ExitPort;
         break;
     case BackupEvent::Check::Refused:
+        why = cat_(Text::CtlBackupRefused);
         break;
     case BackupEvent::Check::PacketNumber:
-        why += QStringLiteral(": ")
-               + cat_(Text::CtlCheckPacket).arg(stop->gotPacket).arg(stop->gotTotal).arg(stop->packet);
+        why = cat_(Text::CtlReplyCheck).arg(cat_(Text::CtlCheckPacket).arg(stop->gotPacket).arg(stop->gotTotal).arg(stop->packet));
         break;
     case BackupEvent::Check::Checksum:
-        why += QStringLiteral(": ") + cat_(Text::CtlCheckSum);
+        why = cat_(Text::CtlReplyCheck).arg(cat_(Text::CtlCheckSum));
         break;
     case BackupEvent::Check::Acknowledgement:
-        why += QStringLiteral(": ") + cat_(Text::CtlCheckAck).arg(hexDump(bytesOf(link_.lastReply())));
+        why = cat_(Text::CtlReplyCheck).arg(cat_(Text::CtlCheckAck).arg(hexDump(bytesOf(link_.lastReply()))));
         break;
     case BackupEvent::Check::Cut:
-        why += QStringLiteral(": ") + cat_(Text::CtlCheckCut);
+        why = cat_(Text::CtlReplyCheck).arg(cat_(Text::CtlCheckCut));
         break;
     }
     finish(status, cat_(Text::CtlBackupStopped).arg(why).arg(stop->packet));
@@ -249,7 +253,7 @@ void StandSession::onCodeReply(Reply r)
         return;
     const CodeReply reply = codeSlots_.OnCodeReply(r);
     if (reply.refusal) {
-        finish(ExitRefused, cat_(Text::CtlRefused).arg(cat_(*reply.refusal) + QStringLiteral(": ") + check(reply, r)));
+        finish(ExitRefused, cat_(Text::CtlReplyCheck).arg(check(reply, r)));
         return;
     }
     const QString code = FormatCodeText(reply.code, int(reply.code.size()), CodeForm::Hex);
@@ -257,7 +261,8 @@ void StandSession::onCodeReply(Reply r)
     result_.insert(QStringLiteral("slot"), command_.slot);
     result_.insert(QStringLiteral("code"), code);
     result_.insert(QStringLiteral("baud"), baud.toInt());
-    finish(ExitOk, cat_(Text::CtlCodeRead).arg(command_.slot).arg(code, baud));
+    finish(ExitOk, code.isEmpty() ? cat_(Text::CtlSlotEmpty).arg(command_.slot)
+                                  : cat_(Text::CtlCodeRead).arg(command_.slot).arg(code, baud));
 }
 
 void StandSession::onWriteAck(Reply r)
@@ -267,6 +272,8 @@ void StandSession::onWriteAck(Reply r)
     const WriteAck ack = codeSlots_.OnWriteAck(r);
     if (ack.wellFormed && ack.accepted)
         finish(ExitOk, cat_(Text::CtlCodeWritten).arg(command_.slot));
+    else if (!ack.wellFormed)
+        finish(ExitRefused, cat_(Text::CtlWrongReply).arg(hexDump(bytesOf(r))));
     else
         finish(ExitRefused, cat_(Text::CtlRefused).arg(writeAckMessage(cat_, ack)));
 }
@@ -313,8 +320,7 @@ void StandSession::onSerialReply(Reply r)
         result_.insert(QStringLiteral("serial"), reply.number);
         finish(ExitOk, cat_(Text::CtlSerialRead).arg(reply.number));
     } else if (command_.job == Job::SerialRead && reply.kind == SerialReply::Kind::BadSum) {
-        finish(ExitRefused, cat_(Text::CtlRefused).arg(cat_(Text::ServiceReadSerialFailed) + QStringLiteral(": ")
-                                                        + cat_(Text::CtlCheckSum)));
+        finish(ExitRefused, cat_(Text::CtlReplyCheck).arg(cat_(Text::CtlCheckSum)));
     }
 }
 

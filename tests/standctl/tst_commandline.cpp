@@ -308,7 +308,8 @@ private slots:
         QTest::newRow("library of a stand") << "library brands --port p" << 2 << "unknown option: --port";
         QTest::newRow("backup read, one name for many") << "backup read -o @DIR/x.bin --port p --port q" << 2
                                                         << "needs {n}, {port} or {name}";
-        QTest::newRow("backup read, no such folder") << "backup read -o @DIR/nowhere/x.bin --port p" << 1 << "cannot write";
+        QTest::newRow("backup read, no such folder") << "backup read -o @DIR/nowhere/x.bin --port p" << 1
+                                                     << "cannot write @DIR/nowhere/x.bin: the folder @DIR/nowhere does not exist";
         QTest::newRow("backup write, missing file") << "backup write @DIR/none.bin --port p" << 1 << "none.bin: no such file";
         QTest::newRow("backup write, a folder") << "backup write @DIR --port p" << 1 << "a folder, not a backup file";
         QTest::newRow("backup write, empty file") << "backup write @EMPTY --port p" << 1 << "empty.bin: the file is empty";

@@ -111,13 +111,13 @@ private slots:
             QString detail;
         } steps[] = {
             {{"probe"}, "connected"},
-            {{"key", "Lamp"}, "key Lamp sent"},
+            {{"key", "Lamp"}, "key Lamp sent; the stand answered: "},
             {{"code", "write", "3", "--hex", "02 50 4F 4E 03", "--baud", "19200"}, "slot 3 written"},
             {{"code", "read", "3"}, "slot 3 holds 02 50 4F 4E 03 at 19200 b/s"},
             {{"code", "write", "7", "--ascii", "~PN"}, "slot 7 written"},
             {{"code", "read", "7"}, "slot 7 holds 7E 50 4E at 9600 b/s"},
             {{"code", "delete", "3"}, "slot 3 deleted"},
-            {{"code", "read", "3"}, "slot 3 holds  at 2400 b/s"},
+            {{"code", "read", "3"}, "slot 3 is empty"},
             {{"power", "write", "--minutes", "4", "--input-code", "rs232", "--delay", "25", "--count", "2"},
              "power settings written"},
             {{"power", "read"}, "power-off after 4 min; input code by rs232, 25 s after power-on, 2 times"},
@@ -146,7 +146,7 @@ private slots:
         QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
         QVERIFY2(r.out.startsWith(QLatin1String("NAME ")), qPrintable(r.out));
         QVERIFY2(lineOf(r, QStringLiteral("room102")).contains(stands.ports[1]), qPrintable(r.out));
-        QVERIFY2(r.err.contains(QLatin1String("room101: Download The Package:4/4")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QLatin1String("room101: read 4/4 packets")), qPrintable(r.err));
         QCOMPARE(readAll(stands.dir.filePath(QStringLiteral("room101.bin"))), stands.memories[0]);
         QCOMPARE(readAll(stands.dir.filePath(QStringLiteral("room102.bin"))), stands.memories[1]);
         // a stand with no name goes by its port: /dev/pts/3 as _dev_pts_3
@@ -261,7 +261,7 @@ private slots:
             QVERIFY(lineOf(r, stands.ports[i]).contains(QLatin1String("120 packets saved to")));
         }
         // Not a terminal: plain progress lines, not bars.
-        QVERIFY2(r.err.contains(stands.ports[2] + QStringLiteral(": Download The Package:120/120")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(stands.ports[2] + QStringLiteral(": read 120/120 packets")), qPrintable(r.err));
 
         r = standctl(QStringList{"backup", "write", stands.dir.filePath(QStringLiteral("room1.bin")), "--json"}
                      + portArgs(stands.ports));
@@ -303,9 +303,11 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("detail");
         QTest::newRow("silent stand") << QStringList{"--silent", "A5"} << QStringList{"probe"} << 4 << "no answer from the stand";
+        QTest::newRow("key, no answer") << QStringList{"--silent", "A5"} << QStringList{"key", "Lamp"} << 0
+                                        << "key Lamp sent; the stand did not answer";
         QTest::newRow("code reply with a wrong sum") << QStringList{"--bad-checksum", "--fault-families", "A7"}
                                                      << QStringList{"code", "read", "1"} << 5
-                                                     << "the stand refused: Reading projector codes fail: wrong checksum";
+                                                     << "the stand's reply failed a check: wrong checksum";
         const QStringList powerWrite{"power", "write", "--minutes", "4", "--input-code", "rs232", "--delay", "25", "--count", "2"};
         QTest::newRow("code write refused") << QStringList{"--refuse-writes"}
                                             << QStringList{"code", "write", "1", "--hex", "01 02"} << 5
@@ -314,7 +316,7 @@ private slots:
                                              << "the stand refused: Setting projector Power ON mode fail";
         QTest::newRow("code write answered one byte long") << QStringList{"--extra-byte", "--fault-families", "A8"}
                                                            << QStringList{"code", "write", "1", "--hex", "01 02"} << 5
-                                                           << "Writing projector codes fail";
+                                                           << "unexpected reply 8A 01 00 A8 00";
         QTest::newRow("serial number write refused") << QStringList{"--refuse-writes"}
                                                      << QStringList{"serial", "write", "7"} << 5
                                                      << "the stand refused: Writing operation fail";
@@ -326,12 +328,13 @@ private slots:
                                                 << 4 << "no answer from the stand";
         QTest::newRow("backup packet with a wrong sum") << QStringList{"--corrupt-packet", "3"}
                                                         << QStringList{"backup", "read", "-o", "@DIR/x.bin"} << 5
-                                                        << "Error Data: wrong checksum at packet 3";
+                                                        << "the stand's reply failed a check: wrong checksum at packet 3";
         QTest::newRow("backup reply missing") << QStringList{"--silent", "AA"}
                                               << QStringList{"backup", "read", "-o", "@DIR/x.bin"} << 4
-                                              << "at packet 1";
+                                              << "the stand did not answer at packet 1";
         QTest::newRow("backup write unanswered") << QStringList{"--silent", "AB"}
-                                                 << QStringList{"backup", "write", "@BACKUP"} << 4 << "at packet 1";
+                                                 << QStringList{"backup", "write", "@BACKUP"} << 4
+                                                 << "the stand did not answer at packet 1";
         QTest::newRow("backup write, line lost mid-transfer")
             << QStringList{"--close-after", "3"} << QStringList{"backup", "write", "@BACKUP"} << 3
             << "the line was lost";
@@ -421,7 +424,7 @@ private slots:
         QCOMPARE(r.status, 2);
         QVERIFY(r.out.isEmpty());
         QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
-        QVERIFY(r.err.startsWith(QLatin1String("standctl: code 0A 1G refused: ")));
+        QVERIFY2(r.err.startsWith(QLatin1String("standctl: code \"0A 1G\": 1G is not a hex byte (2nd of 2)")), qPrintable(r.err));
     }
 
     // --version is the project's version, alone on standard output, and touches no port.

@@ -235,8 +235,8 @@ constexpr std::array kEntries{
     Entry{Text::CtlRefused, kSameInBoth, "the stand refused: %1"},
     Entry{Text::CtlWrongReply, kSameInBoth, "unexpected reply %1"},
     Entry{Text::CtlConnected, kSameInBoth, "connected"},
-    Entry{Text::CtlKeySent, kSameInBoth, "key %1 sent"},
-    Entry{Text::CtlKeyAnswered, kSameInBoth, "key %1 sent; the stand answered %2"},
+    Entry{Text::CtlKeySent, kSameInBoth, "key %1 sent; the stand did not answer"},
+    Entry{Text::CtlKeyAnswered, kSameInBoth, "key %1 sent; the stand answered: %2"},
     Entry{Text::CtlCodeRead, kSameInBoth, "slot %1 holds %2 at %3 b/s"},
     Entry{Text::CtlCodeWritten, kSameInBoth, "slot %1 written"},
     Entry{Text::CtlCodeDeleted, kSameInBoth, "slot %1 deleted"},
@@ -292,6 +292,13 @@ constexpr std::array kEntries{
     Entry{Text::CtlHexEmpty, kSameInBoth, "--hex has no bytes: %1"},
     Entry{Text::CtlCodeTooLong, kSameInBoth, "the code is %1 bytes long, more than the stand's 58"},
     Entry{Text::CtlAsciiEscape, kSameInBoth, "--ascii: %1 is not an escape; \\r, \\n, \\\\ and \\xHH are (HH two hex digits)"},
+    Entry{Text::CtlNoFolder, kSameInBoth, "cannot write %1: the folder %2 does not exist"},
+    Entry{Text::CtlSlotEmpty, kSameInBoth, "slot %1 is empty"},
+    Entry{Text::CtlReplyCheck, kSameInBoth, "the stand's reply failed a check: %1"},
+    Entry{Text::CtlBackupNoAnswer, kSameInBoth, "the stand did not answer"},
+    Entry{Text::CtlBackupRefused, kSameInBoth, "the stand refused the transfer"},
+    Entry{Text::CtlProgressRead, kSameInBoth, "read %1/%2 packets"},
+    Entry{Text::CtlProgressWrite, kSameInBoth, "wrote %1/%2 packets"},
 };
 
 constexpr bool entriesInOrder()

@@ -274,6 +274,13 @@ enum class Text {
     CtlHexEmpty,
     CtlCodeTooLong,
     CtlAsciiEscape,
+    CtlNoFolder,
+    CtlSlotEmpty,
+    CtlReplyCheck,
+    CtlBackupNoAnswer,
+    CtlBackupRefused,
+    CtlProgressRead,
+    CtlProgressWrite,
     Count
 };
 

@@ -287,6 +287,13 @@ constexpr std::array kRows{
     ROW(CtlHexEmpty, CommandLine),
     ROW(CtlCodeTooLong, CommandLine),
     ROW(CtlAsciiEscape, CommandLine),
+    ROW(CtlNoFolder, CommandLine),
+    ROW(CtlSlotEmpty, CommandLine),
+    ROW(CtlReplyCheck, CommandLine),
+    ROW(CtlBackupNoAnswer, CommandLine),
+    ROW(CtlBackupRefused, CommandLine),
+    ROW(CtlProgressRead, CommandLine),
+    ROW(CtlProgressWrite, CommandLine),
 };
 
 #undef ROW
