@@ -138,7 +138,9 @@ class Lab(unittest.TestCase):
         cmd = [shutil.which('ansible-playbook') or 'ansible-playbook', '-i', inventory_file,
                os.path.join(HERE, 'playbooks', name)] + list(extra)
         run = subprocess.run(cmd, cwd=self.work, env=env, capture_output=True, text=True, timeout=300)
-        self.assertEqual(run.returncode, expect_rc, '%s\n%s\n%s' % (' '.join(cmd), run.stdout, run.stderr))
+        # For the log of a failed test: what the operator would have seen.
+        print('$ %s\n%s%s' % (' '.join(cmd), run.stdout, run.stderr), flush=True)
+        self.assertEqual(run.returncode, expect_rc, 'ansible-playbook ended with %d' % run.returncode)
         results = {}
         with open(events) as f:
             for line in f:

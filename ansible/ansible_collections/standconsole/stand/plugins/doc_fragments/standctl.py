@@ -20,7 +20,7 @@ options:
   standctl:
     description:
       - The standctl program on the host that runs the task, a name looked up in C(PATH) or a path.
-    type: str
+    type: path
     default: standctl
 requirements:
   - standctl on the host that runs the task.

@@ -30,7 +30,7 @@ def port_args(**more):
     """The options every module has, with its own."""
     spec = dict(
         port=dict(type='str', required=True),
-        standctl=dict(type='str', default='standctl'),
+        standctl=dict(type='path', default='standctl'),
     )
     spec.update(more)
     return spec
