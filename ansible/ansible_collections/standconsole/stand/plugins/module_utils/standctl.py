@@ -28,12 +28,12 @@ BAUD_RATES = [2400, 4800, 7200, 9600, 14400, 19200, 28800, 38400, 57600, 115200]
 
 def port_args(**more):
     """The options every module has, with its own."""
-    spec = dict(
+    options = dict(
         port=dict(type='str', required=True),
         standctl=dict(type='path', default='standctl'),
     )
-    spec.update(more)
-    return spec
+    options.update(more)
+    return options
 
 
 def fail(module, why, **fields):

@@ -81,7 +81,7 @@ from ansible_collections.standconsole.stand.plugins.module_utils.standctl import
 
 def main():
     module = AnsibleModule(
-        argument_spec=port_args(dest=dict(type='path', required=True)),
+        port_args(dest=dict(type='path', required=True)),
         add_file_common_args=True,
         supports_check_mode=True,
     )

@@ -149,7 +149,7 @@ def slot_text(code, baud):
 
 def main():
     module = AnsibleModule(
-        argument_spec=port_args(
+        port_args(
             slot=dict(type='int', choices=SLOTS),
             model=dict(type='str'),
             function=dict(type='str', choices=['open', 'close']),

@@ -105,7 +105,7 @@ from ansible_collections.standconsole.stand.plugins.module_utils.standctl import
 
 
 def main():
-    module = AnsibleModule(argument_spec=port_args(), supports_check_mode=True)
+    module = AnsibleModule(port_args(), supports_check_mode=True)
     stand = Standctl(module)
     facts = dict(connected=False, serial_number=None, sensitivity=None, power=None)
     if stand.run('probe', accept=(NO_ANSWER,))['status'] != NO_ANSWER:

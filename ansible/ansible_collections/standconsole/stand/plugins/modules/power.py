@@ -107,7 +107,7 @@ def meaningful(settings):
 
 def main():
     module = AnsibleModule(
-        argument_spec=port_args(
+        port_args(
             minutes=dict(type='int', required=True, choices=list(range(1, 11))),
             input_code=dict(type='str', choices=['none', 'rs232', 'ir'], default='none'),
             delay=dict(type='int', choices=list(range(10, 61, 5))),

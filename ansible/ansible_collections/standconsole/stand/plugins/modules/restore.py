@@ -90,7 +90,7 @@ def differing_packets(have, want):
 
 def main():
     module = AnsibleModule(
-        argument_spec=port_args(src=dict(type='path', required=True)),
+        port_args(src=dict(type='path', required=True)),
         supports_check_mode=True,
     )
     src = os.path.abspath(module.params['src'])

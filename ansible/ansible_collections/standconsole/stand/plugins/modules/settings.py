@@ -90,7 +90,7 @@ VALUES = [('serial_number', ('serial', 'serial')), ('sensitivity', ('sensitivity
 
 def main():
     module = AnsibleModule(
-        argument_spec=port_args(
+        port_args(
             serial_number=dict(type='int'),
             sensitivity=dict(type='int', choices=list(range(1, 17))),
         ),
