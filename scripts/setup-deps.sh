@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
-          fonts-wqy-microhei xvfb xauth libgensio4 libyaml-0-2)
+          fonts-wqy-microhei xvfb xauth libgensio4 libyaml-0-2 ansible-core)
 [ "${1:-}" = "--fuzz" ] && packages+=(clang-16 libclang-rt-16-dev)
 missing=()
 for p in "${packages[@]}"; do

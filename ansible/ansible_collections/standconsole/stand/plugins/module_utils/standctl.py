@@ -1,0 +1,189 @@
+# -*- coding: utf-8 -*-
+# SPDX-License-Identifier: Apache-2.0
+# SPDX-FileCopyrightText: 2026 Stand console team
+"""standctl for one port, through its --json answers, and the text forms of codes.
+
+The modules never talk to a stand themselves: standctl knows the protocol, the timing and the
+device servers, and its exit status and detail are what a task reports.
+"""
+
+from __future__ import absolute_import, division, print_function
+__metaclass__ = type
+
+import json
+import os
+import re
+import tempfile
+
+# Exit statuses of standctl.
+OK = 0
+NO_ANSWER = 4
+
+PACKET_SIZE = 512
+MAX_PACKETS = 128
+MAX_CODE_BYTES = 58
+MAX_SERIAL_NUMBER = 0xFFFFFF
+BAUD_RATES = [2400, 4800, 7200, 9600, 14400, 19200, 28800, 38400, 57600, 115200]
+
+
+def port_args(**more):
+    """The options every module has, with its own."""
+    options = dict(
+        port=dict(type='str', required=True),
+        standctl=dict(type='path', default='standctl'),
+    )
+    options.update(more)
+    return options
+
+
+def fail(module, why, **fields):
+    """Fails the task with a message that names the port, first unless the reason names it."""
+    port = module.params['port']
+    fields.setdefault('port', port)
+    module.fail_json(msg=why if port in why else '%s: %s' % (port, why), **fields)
+
+
+class Standctl(object):
+    """standctl for the task's port."""
+
+    def __init__(self, module):
+        self.module = module
+        self.port = module.params['port']
+        self.path = self._find(module.params['standctl'])
+
+    def _find(self, name):
+        if os.sep not in name:
+            return self.module.get_bin_path(name, required=True)
+        if os.path.isdir(name) or not os.access(name, os.X_OK):
+            self.fail('%s is not a program that can be run' % name)
+        return name
+
+    def fail(self, why, **fields):
+        fail(self.module, why, **fields)
+
+    def run(self, *words, **kwargs):
+        """One standctl command for this port; its JSON answer for the port.
+
+        The task fails unless the answer's status is 0 or in accept.
+        """
+        accept = kwargs.get('accept', ())
+        # --port=VALUE: a port is never mistaken for an option, whatever it starts with.
+        cmd = [self.path] + list(words) + ['--port=' + self.port, '--json']
+        rc, out, err = self.module.run_command(cmd)
+        answer = None
+        for line in out.splitlines():
+            try:
+                candidate = json.loads(line)
+            except ValueError:
+                continue
+            if isinstance(candidate, dict) and 'status' in candidate:
+                answer = candidate
+        if answer is None:
+            # A usage error: standctl says why on standard error and names no port.
+            why = err.strip() or out.strip() or 'standctl ended with status %d and no answer' % rc
+            self.fail(why, rc=rc, cmd=cmd, stderr=err)
+        if answer['status'] != OK and answer['status'] not in accept:
+            self.fail(answer.get('detail') or answer.get('result', ''), rc=rc, cmd=cmd, stderr=err,
+                      status=answer['status'], result=answer.get('result'), detail=answer.get('detail'))
+        return answer
+
+    def library_code(self, model, function):
+        """The code and baud rate of a projector model's open or close function in standctl's library."""
+        cmd = [self.path, 'library', 'show', model, '--json']
+        rc, out, err = self.module.run_command(cmd)
+        try:
+            entry = json.loads(out) if rc == OK else None
+        except ValueError:
+            entry = None
+        if not isinstance(entry, dict):
+            why = err.strip() or 'standctl ended with status %d' % rc
+            self.fail('model %s: %s' % (model, why), rc=rc, cmd=cmd, stderr=err)
+        if not entry.get(function):
+            self.fail('model %s has no %s code in the library' % (model, function), cmd=cmd)
+        try:
+            return hex_code(entry[function]), int(entry['baud'])
+        except (KeyError, TypeError, ValueError) as e:
+            self.fail('model %s: the library gave %r: %s' % (model, entry, e), cmd=cmd)
+
+    def read_memory(self, directory):
+        """The stand's settings memory, read into a new file in directory: (path, content, answer).
+
+        The file goes when the module ends unless the caller has moved it away, so that a read that
+        failed leaves nothing behind.
+        """
+        fd, path = tempfile.mkstemp(dir=directory, prefix='.stand-memory-', suffix='.part')
+        os.close(fd)
+        self.module.add_cleanup_file(path)
+        answer = self.run('backup', 'read', '--output=' + path)
+        with open(path, 'rb') as f:
+            content = f.read()
+        packets = answer.get('packets')
+        if not content or len(content) != packets * PACKET_SIZE:
+            self.fail('the backup read reported %s packets but left %d bytes' % (packets, len(content)))
+        return path, content, answer
+
+
+POWER_FIELDS = ('minutes', 'input_code', 'delay', 'count')
+
+
+def power_settings(answer):
+    """The power settings of standctl's power read, under the power module's option names."""
+    return dict(minutes=answer['minutes'], input_code=answer['inputCode'], delay=answer['delay'],
+                count=answer['count'])
+
+
+def hex_code(text):
+    """A code in hex ("2 50 4f") the way standctl reads it back ("02 50 4F").
+
+    ValueError says what is wrong.
+    """
+    tokens = text.split()
+    for token in tokens:
+        if not re.match(r'^[0-9A-Fa-f]{1,2}$', token):
+            raise ValueError("'%s' is not a byte in hex (one or two hex digits)" % token)
+    return _checked([int(t, 16) for t in tokens])
+
+
+_ESCAPES = {'r': 0x0D, 'n': 0x0A, '\\': 0x5C}
+
+
+def ascii_code(text):
+    r"""A code given as text, in hex: \r, \n, \\ and \xHH stand for those bytes.
+
+    ValueError says what is wrong.
+    """
+    out = []
+    i = 0
+    while i < len(text):
+        c = text[i]
+        i += 1
+        if c != '\\':
+            if ord(c) > 0x7F:
+                raise ValueError('%s is not ASCII: write the byte as \\xHH' % c)
+            out.append(ord(c))
+            continue
+        escape = text[i:i + 1]
+        if escape in _ESCAPES:
+            out.append(_ESCAPES[escape])
+            i += 1
+        elif escape == 'x' and re.match(r'^[0-9A-Fa-f]{2}$', text[i + 1:i + 3]):
+            out.append(int(text[i + 1:i + 3], 16))
+            i += 3
+        elif escape == 'x':
+            raise ValueError('%s: \\x takes two hex digits' % text[i - 1:i + 3])
+        else:
+            raise ValueError('unknown escape %s: use \\r, \\n, \\\\ or \\xHH' % text[i - 1:i + 1])
+    return _checked(out)
+
+
+def _checked(data):
+    if not data:
+        raise ValueError('the code is empty')
+    if len(data) > MAX_CODE_BYTES:
+        raise ValueError('the code has %d bytes; a slot holds at most %d' % (len(data), MAX_CODE_BYTES))
+    return ' '.join('%02X' % b for b in data)
+
+
+def lines(fields):
+    """Fields as the lines of a diff: "name: value" each."""
+    return ''.join('%s: %s\n' % (name, value) for name, value in fields)
