@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -275,6 +276,88 @@ private slots:
             QCOMPARE(o.value(QLatin1String("packets")).toInt(), 120);
             QTRY_COMPARE(readAll(stands.memoryFiles[i]), stands.memories[0]);
         }
+    }
+
+    // A clone copies what a technician means by the settings: the memory, every code slot with
+    // its rate, the power settings; each target is read back. One target lost mid-clone fails
+    // alone.
+    void cloneCopiesEverything_data()
+    {
+        QTest::addColumn<QStringList>("lastTarget"); // the simulator arguments of the last target
+        QTest::addColumn<int>("status");
+        QTest::newRow("all go through") << QStringList{} << 0;
+        QTest::newRow("the last target lost") << QStringList{"--close-after", "12"} << 3;
+    }
+    void cloneCopiesEverything()
+    {
+        QFETCH(QStringList, lastTarget);
+        QFETCH(int, status);
+        Stands stands({"pty", "tcp", "pty"}, lastTarget, 6);
+        const QString source = stands.ports[0];
+        for (const QStringList &write : {QStringList{"code", "write", "0", "--model", "BenQ/SP920", "--function", "open"},
+                                         QStringList{"code", "write", "7", "--ascii", "ZOOM\\r", "--baud", "2400"},
+                                         QStringList{"power", "write", "--minutes", "5", "--input-code", "ir", "--delay", "30",
+                                                     "--count", "2"}}) {
+            const Run r = standctl(write + QStringList{"--port", source});
+            QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
+        }
+        Run r = standctl({"clone", "--from", source, "--to", stands.ports[1], "--to", stands.ports[2], "--json"});
+        QCOMPARE(r.status, status);
+        const QStringList objects = r.out.trimmed().split(QLatin1Char('\n'));
+        QCOMPARE(objects.size(), 3);
+        QJsonObject target = QJsonDocument::fromJson(objects[1].toUtf8()).object();
+        QCOMPARE(target.value(QLatin1String("status")).toInt(), 0);
+        QVERIFY2(target.value(QLatin1String("detail")).toString().contains(QLatin1String("read back the same")), qPrintable(r.out));
+        QTRY_COMPARE(readAll(stands.memoryFiles[1]), stands.memories[0]);
+
+        // What the target now holds, asked afresh.
+        auto everything = [](const QString &port) {
+            Run all = standctl({"code", "read", "all", "--json", "--port", port});
+            const Run power = standctl({"power", "read", "--json", "--port", port});
+            QJsonObject o = QJsonDocument::fromJson(all.out.toUtf8()).object();
+            const QJsonObject p = QJsonDocument::fromJson(power.out.toUtf8()).object();
+            for (const char *key : {"minutes", "inputCode", "delay", "count"})
+                o.insert(QLatin1String(key), p.value(QLatin1String(key)));
+            for (const char *key : {"port", "detail"})
+                o.remove(QLatin1String(key));
+            return o;
+        };
+        const QJsonObject wanted = everything(source);
+        QVERIFY(wanted.value(QLatin1String("slots")).toArray().contains(QJsonObject{{"slot", 7}, {"code", "5A 4F 4F 4D 0D"}, {"baud", 2400}}));
+        QCOMPARE(wanted.value(QLatin1String("minutes")).toInt(), 5);
+        QCOMPARE(everything(stands.ports[1]), wanted);
+
+        target = QJsonDocument::fromJson(objects[2].toUtf8()).object();
+        if (status == 0) {
+            QCOMPARE(everything(stands.ports[2]), wanted);
+            QTRY_COMPARE(readAll(stands.memoryFiles[2]), stands.memories[0]);
+        } else {
+            QCOMPARE(target.value(QLatin1String("status")).toInt(), status);
+            QVERIFY2(target.value(QLatin1String("detail")).toString().contains(QLatin1String("the line was lost")), qPrintable(r.out));
+        }
+    }
+
+    // --with-codes: the slots and power settings travel beside the backup file, and a write
+    // restores them with the same read-back as a clone.
+    void backupWithCodes()
+    {
+        Stands stands({"tcp", "pty"}, {}, 4);
+        const QString from = stands.ports[0], onto = stands.ports[1];
+        Run r = standctl({"code", "write", "3", "--hex", "FF 00 FF", "--baud", "19200", "--port", from});
+        QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
+        const QString file = stands.dir.filePath(QStringLiteral("room.bin"));
+        r = standctl({"backup", "read", "--with-codes", "-o", file, "--port", from});
+        QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
+        QCOMPARE(readAll(file), stands.memories[0]); // the .bin is the window's format, nothing added
+        const QString codes = QString::fromUtf8(readAll(stands.dir.filePath(QStringLiteral("room.codes"))));
+        QVERIFY2(codes.contains(QLatin1String("\nslot 3 19200 FF 00 FF\n")), qPrintable(codes));
+        QVERIFY2(codes.contains(QLatin1String("\npower ")), qPrintable(codes));
+
+        r = standctl({"backup", "write", "--with-codes", file, "--port", onto, "--json"});
+        QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
+        QTRY_COMPARE(readAll(stands.memoryFiles[1]), stands.memories[0]);
+        r = standctl({"code", "read", "3", "--port", onto});
+        QVERIFY2(lineOf(r, onto).contains(QLatin1String("slot 3 holds FF 00 FF at 19200 b/s")), qPrintable(r.out));
     }
 
     // One stand's line closes mid-transfer: the others complete; the failed one is reported, and
