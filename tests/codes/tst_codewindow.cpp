@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Stand console team
 // The projector and visualizer code windows, driven through their widgets over a fake port.
 #include "../console/windowrig.h"
+#include "core/text/catalogue.h"
+#include "standctl/commandline.h"
 
 #include "codereplies.h"
 #include "core/link/frames.h"
@@ -145,6 +147,48 @@ private slots:
             QCOMPARE(f.mid(62), bytes("0a8a"));
             QCOMPARE(rig.window->link().state().rxSettleTicks, 50);
         });
+    }
+
+    // standctl's --model writes what the projector window writes in brand mode: the same slot,
+    // rate and bytes, from the same library.
+    void standctlModelWritesWhatTheWindowWrites_data()
+    {
+        QTest::addColumn<int>("brand");
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("zone");
+        QTest::newRow("Alpha/A1 open") << 0 << 0 << "Alpha/A1" << 0;
+        QTest::newRow("Alpha/A2 close") << 0 << 1 << "Alpha/A2" << 1;
+        QTest::newRow("Beta/B1 open") << 1 << 0 << "Beta/B1" << 0;
+    }
+    void standctlModelWritesWhatTheWindowWrites()
+    {
+        QFETCH(int, brand);
+        QFETCH(int, model);
+        QFETCH(QString, name);
+        QFETCH(int, zone);
+        CodeRig rig;
+        QByteArray frame;
+        rig.with(kProjector, [&](CodeWindow *w) {
+            ctl<QComboBox>(w, "Combo3")->setCurrentIndex(brand);
+            ctl<QComboBox>(w, "Combo4")->setCurrentIndex(model);
+            clickZone(w, zone);
+            click(w, "Command1");
+            frame = rig.port.written.last();
+        });
+        const Catalogue cat(Language::English);
+        const ParseResult r = parseCommandLine({QStringLiteral("code"), QStringLiteral("write"), QString::number(zone),
+                                                QStringLiteral("--model"), name, QStringLiteral("--function"),
+                                                QLatin1String(zone == 0 ? "open" : "close"), QStringLiteral("--port"), QStringLiteral("p")},
+                                               cat, rig.folder.path() + QStringLiteral("/code.txt"));
+        if (const auto *e = std::get_if<UsageError>(&r))
+            QFAIL(qPrintable(e->text));
+        const Command &c = std::get<Command>(r);
+        const QByteArray code = ParseHexCode(c.codeText).bytes;
+        // A8, slot, baud index, length, then the code
+        const QByteArray head{"\xa8", 1};
+        QCOMPARE(frame.left(4 + code.size()).toHex(' '),
+                 (head + char(c.slot) + char(c.baudIndex) + char(code.size()) + code).toHex(' '));
     }
 
     void customAndBrandMode()
