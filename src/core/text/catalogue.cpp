@@ -3,6 +3,7 @@
 #include "core/text/catalogue.h"
 
 #include <array>
+#include <iterator>
 
 namespace stand {
 
@@ -17,7 +18,8 @@ struct Entry
 
 constexpr const char *kSameInBoth = nullptr;
 
-constexpr std::array kEntries{
+// A plain array: std::array's deduction folds over every row, past what compilers allow.
+constexpr Entry kEntries[] = {
     Entry{Text::Welcome, "欢迎使用", ""},
     Entry{Text::PortMenu, "串口选择", "Serial Port"},
     Entry{Text::SetupMenu, "设置", "Setup"},
@@ -325,9 +327,9 @@ constexpr std::array kEntries{
 
 constexpr bool entriesInOrder()
 {
-    if (kEntries.size() != static_cast<std::size_t>(Text::Count))
+    if (std::size(kEntries) != static_cast<std::size_t>(Text::Count))
         return false;
-    for (std::size_t i = 0; i < kEntries.size(); ++i)
+    for (std::size_t i = 0; i < std::size(kEntries); ++i)
         if (static_cast<std::size_t>(kEntries[i].id) != i)
             return false;
     return true;

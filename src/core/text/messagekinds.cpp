@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <array>
+#include <iterator>
 
 namespace stand {
 
@@ -35,7 +36,8 @@ struct Row
 // Found where the windows and desks hand texts to ShowMessage, ShowStatus and the backup
 // window's status line (linkfeedback, codewindow, codedesk, backupdesk, servicedesk,
 // servicewindow, mainwindow) and to eventtexts.
-constexpr std::array kRows{
+// A plain array: std::array's deduction folds over every row, past what compilers allow.
+constexpr Row kRows[] = {
     ROW(Welcome, Status),
     ROW(PortMenu, Caption),
     ROW(SetupMenu, Caption),
@@ -322,9 +324,9 @@ constexpr std::array kRows{
 
 constexpr bool rowsInOrder()
 {
-    if (kRows.size() != static_cast<std::size_t>(Text::Count))
+    if (std::size(kRows) != static_cast<std::size_t>(Text::Count))
         return false;
-    for (std::size_t i = 0; i < kRows.size(); ++i)
+    for (std::size_t i = 0; i < std::size(kRows); ++i)
         if (static_cast<std::size_t>(kRows[i].id) != i)
             return false;
     return true;
