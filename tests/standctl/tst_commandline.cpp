@@ -372,6 +372,8 @@ private slots:
         QTest::newRow("serial") << "serial --help" << "usage: standctl serial read";
         QTest::newRow("sensitivity") << "sensitivity write --help" << "usage: standctl serial read";
         QTest::newRow("library") << "library show --help" << "usage: standctl library brands";
+        QTest::newRow("keys") << "keys --help" << "usage: standctl keys";
+        QTest::newRow("clone") << "clone --help" << "usage: standctl clone";
         QTest::newRow("version") << "--version" << "standctl " STAND_VERSION;
         QTest::newRow("version before help") << "probe --version --help --port p" << "standctl " STAND_VERSION;
     }
@@ -463,7 +465,7 @@ private slots:
         QTest::addColumn<QString>("option");
         QSet<QString> options;
         static const QRegularExpression optionWord(QStringLiteral("(?<![\\w-])(--?[a-z][a-z-]*)"));
-        for (const char *group : {"", "probe", "key", "code", "power", "backup", "ports", "serial", "library"}) {
+        for (const char *group : {"", "probe", "key", "code", "power", "backup", "ports", "serial", "library", "keys", "clone"}) {
             const ParseResult r = parseCommandLine(split(QLatin1String(group) + QStringLiteral(" --help")), kCat, keyFile());
             QVERIFY(std::holds_alternative<HelpRequest>(r));
             auto it = optionWord.globalMatch(std::get<HelpRequest>(r).text);
