@@ -197,7 +197,7 @@ void Report::redraw()
     std::fflush(out_);
 }
 
-QString Report::resultWord(int status) const
+QString Report::resultWord(int status, bool saidNo) const
 {
     switch (status) {
     case ExitOk: return cat_(Text::CtlResultOk);
@@ -205,7 +205,7 @@ QString Report::resultWord(int status) const
     case ExitUsage: return cat_(Text::CtlResultUsage);
     case ExitPort: return cat_(Text::CtlResultPort);
     case ExitNoAnswer: return cat_(Text::CtlResultNoAnswer);
-    default: return cat_(Text::CtlResultRefused);
+    default: return cat_(saidNo ? Text::CtlResultRefused : Text::CtlResultBadReply);
     }
 }
 
@@ -214,7 +214,7 @@ void Report::summary(const QList<StandSession *> &sessions, bool json, std::FILE
     if (json) {
         for (const StandSession *s : sessions) {
             QJsonObject o = s->result();
-            o.insert(QStringLiteral("result"), resultWord(s->status()));
+            o.insert(QStringLiteral("result"), resultWord(s->status(), s->saidNo()));
             std::fprintf(to, "%s\n", QJsonDocument(o).toJson(QJsonDocument::Compact).constData());
         }
         std::fflush(to);
@@ -228,7 +228,7 @@ void Report::summary(const QList<StandSession *> &sessions, bool json, std::FILE
     for (const StandSession *s : sessions) {
         nameWidth = std::max(nameWidth, int(s->name().size()));
         portWidth = std::max(portWidth, int(s->device().size()));
-        resultWidth = std::max(resultWidth, int(resultWord(s->status()).size()));
+        resultWidth = std::max(resultWidth, int(resultWord(s->status(), s->saidNo()).size()));
     }
     auto row = [&](const QString &name, const QString &a, const QString &b, const QString &c) {
         const QString first = named ? name.leftJustified(nameWidth) + QStringLiteral("  ") : QString();
@@ -237,7 +237,7 @@ void Report::summary(const QList<StandSession *> &sessions, bool json, std::FILE
     };
     row(cat_(Text::CtlHeadName), cat_(Text::CtlHeadPort), cat_(Text::CtlHeadResult), cat_(Text::CtlHeadDetail));
     for (const StandSession *s : sessions)
-        row(s->name(), s->device(), resultWord(s->status()), s->detail());
+        row(s->name(), s->device(), resultWord(s->status(), s->saidNo()), s->detail());
     std::fflush(to);
 }
 

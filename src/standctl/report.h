@@ -37,7 +37,7 @@ public:
     void summary(const QList<StandSession *> &sessions, bool json, std::FILE *to) const;
 
     // The word for an exit status in the table.
-    QString resultWord(int status) const;
+    QString resultWord(int status, bool saidNo) const;
     static QString bar(int done, int total, int width);
 
 private:

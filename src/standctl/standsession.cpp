@@ -84,38 +84,39 @@ void StandSession::plan()
     const Job job = command_.job;
     if (job == Job::CodeRead && command_.allSlots) {
         for (const std::uint8_t slot : kCodeSlots)
-            steps_ << Step{Job::CodeRead, slot, cat_(Text::CtlStepSlot).arg(slot)};
+            steps_ << Step(Job::CodeRead, slot, cat_(Text::CtlStepSlot).arg(slot));
     } else if (job == Job::Clone || (job == Job::BackupRead && command_.withCodes)) {
         planReads(true);
     } else if (job == Job::BackupWrite && command_.withCodes) {
         toWrite_ = command_.settings;
-        steps_ << Step{Job::BackupWrite, 0, cat_(Text::CtlStepMemory)};
+        steps_ << Step(Job::BackupWrite, 0, cat_(Text::CtlStepMemory));
         planWrites(command_.settings, false);
         planReads(true);
         written_ = readBackupFile(command_.file).data;
     } else {
-        steps_ << Step{job, command_.slot, {}};
+        steps_ << Step(job, command_.slot);
     }
 }
 
 void StandSession::planWrites(const StandSettings &settings, bool memory)
 {
     if (memory)
-        steps_ << Step{Job::BackupWrite, 0, cat_(Text::CtlStepMemory), {}, {}, false, true};
+        steps_ << Step(Job::BackupWrite, 0, cat_(Text::CtlStepMemory)).fromHand();
     for (const SlotCode &code : settings.codes)
-        steps_ << Step{code.code.isEmpty() ? Job::CodeDelete : Job::CodeWrite, code.slot,
-                       cat_(Text::CtlStepSlot).arg(code.slot), code};
+        steps_ << Step(code.code.isEmpty() ? Job::CodeDelete : Job::CodeWrite, code.slot,
+                       cat_(Text::CtlStepSlot).arg(code.slot))
+                      .withCode(code);
     if (settings.power)
-        steps_ << Step{Job::PowerWrite, 0, cat_(Text::CtlStepPower), {}, settings.power};
+        steps_ << Step(Job::PowerWrite, 0, cat_(Text::CtlStepPower)).withPower(settings.power);
 }
 
 void StandSession::planReads(bool memory)
 {
     if (memory)
-        steps_ << Step{Job::BackupRead, 0, cat_(Text::CtlStepMemory), {}, {}, true};
+        steps_ << Step(Job::BackupRead, 0, cat_(Text::CtlStepMemory)).keptInHand();
     for (const std::uint8_t slot : kCodeSlots)
-        steps_ << Step{Job::CodeRead, slot, cat_(Text::CtlStepSlot).arg(slot)};
-    steps_ << Step{Job::PowerRead, 0, cat_(Text::CtlStepPower)};
+        steps_ << Step(Job::CodeRead, slot, cat_(Text::CtlStepSlot).arg(slot));
+    steps_ << Step(Job::PowerRead, 0, cat_(Text::CtlStepPower));
 }
 
 bool StandSession::readsAllSlots() const
@@ -331,6 +332,7 @@ void StandSession::afterBackup()
         break;
     case BackupEvent::Check::Refused:
         why = cat_(Text::CtlBackupRefused);
+        saidNo_ = true;
         break;
     case BackupEvent::Check::PacketNumber:
         why = cat_(Text::CtlReplyCheck).arg(cat_(Text::CtlCheckPacket).arg(stop->gotPacket).arg(stop->gotTotal).arg(stop->packet));
@@ -390,7 +392,7 @@ void StandSession::onWriteAck(Reply r)
     else if (!ack.wellFormed)
         finish(ExitRefused, cat_(Text::CtlWrongReply).arg(hexDump(bytesOf(r))));
     else
-        finish(ExitRefused, cat_(Text::CtlRefused).arg(writeAckMessage(cat_, ack)));
+        refused(cat_(Text::CtlRefused).arg(writeAckMessage(cat_, ack)));
 }
 
 void StandSession::onPowerReply(Reply r)
@@ -402,7 +404,7 @@ void StandSession::onPowerReply(Reply r)
         if (reply.accepted)
             finish(ExitOk, cat_(Text::CtlPowerWritten));
         else
-            finish(ExitRefused, cat_(Text::CtlRefused).arg(cat_(Text::PowerModeFailed)));
+            refused(cat_(Text::CtlRefused).arg(cat_(Text::PowerModeFailed)));
     } else if (step_.job == Job::PowerRead && reply.kind == PowerReply::Kind::Settings) {
         const PowerValues &v = reply.values;
         read_.power = v;
@@ -427,7 +429,7 @@ void StandSession::onSerialReply(Reply r)
         if (!reply.wellEnded)
             finish(ExitRefused, cat_(Text::CtlWrongReply).arg(hexDump(bytesOf(r))));
         else if (!reply.accepted)
-            finish(ExitRefused, cat_(Text::CtlRefused).arg(cat_(Text::ServiceWriteFailed)));
+            refused(cat_(Text::CtlRefused).arg(cat_(Text::ServiceWriteFailed)));
         else {
             result_.insert(QStringLiteral("serial"), command_.serialNumber);
             finish(ExitOk, cat_(Text::CtlSerialWritten).arg(command_.serialNumber));
@@ -449,7 +451,7 @@ void StandSession::onSensitivityReply(Reply r)
         return; // a wrong reply: the decode's end reports it
     result_.insert(QStringLiteral("level"), *level + 1);
     if (step_.job == Job::SensitivityWrite && *level != command_.levelIndex)
-        finish(ExitRefused, cat_(Text::CtlLevelKept).arg(*level + 1).arg(command_.levelIndex + 1));
+        refused(cat_(Text::CtlLevelKept).arg(*level + 1).arg(command_.levelIndex + 1));
     else
         finish(ExitOk, cat_(step_.job == Job::SensitivityWrite ? Text::CtlLevelSet : Text::CtlLevelRead).arg(*level + 1));
 }
@@ -464,6 +466,13 @@ void StandSession::onLost()
 bool StandSession::manySteps() const
 {
     return command_.job == Job::Clone || command_.withCodes || command_.allSlots;
+}
+
+// The stand said no: status 5, and not for an answer that failed a check.
+void StandSession::refused(const QString &detail)
+{
+    saidNo_ = true;
+    finish(ExitRefused, detail);
 }
 
 // A step's end: the job's end when it failed or was the only one, else the next step.

@@ -52,6 +52,8 @@ public:
     // What progress lines call the stand.
     QString label() const { return name().isEmpty() ? device_ : name(); }
     QString detail() const { return detail_; }
+    // Status 5 because the stand said no, not because its answer failed a check.
+    bool saidNo() const { return saidNo_; }
     // What the job found, for --json.
     QJsonObject result() const;
 
@@ -66,13 +68,18 @@ private:
     // One exchange of a job; a job is one step or several, each starting once the link is idle.
     struct Step
     {
-        Job job = Job::Probe;
-        std::uint8_t slot = 0;
-        QString context;                 // what a failure is about, in a job of many steps
-        std::optional<SlotCode> code;    // a slot written from a clone or a codes file
+        Step(Job j = Job::Probe, std::uint8_t s = 0, QString c = {}) : job(j), slot(s), context(std::move(c)) {}
+        Step withCode(const SlotCode &c) { code = c; return *this; }
+        Step withPower(const std::optional<PowerValues> &p) { power = p; return *this; }
+        Step keptInHand() { toMemory = true; return *this; }
+        Step fromHand() { fromMemory = true; return *this; }
+        Job job;
+        std::uint8_t slot;
+        QString context;                  // what a failure is about, in a job of many steps
+        std::optional<SlotCode> code;     // a slot written from a clone or a codes file
         std::optional<PowerValues> power; // power settings written from one
-        bool toMemory = false;           // a backup read kept in hand, not saved
-        bool fromMemory = false;         // a backup write of a memory in hand
+        bool toMemory = false;            // a backup read kept in hand, not saved
+        bool fromMemory = false;          // a backup write of a memory in hand
     };
     void plan();
     void cloneNow();
@@ -96,6 +103,7 @@ private:
     void onSensitivityReply(Reply r);
     void onLost();
     void finish(int status, const QString &detail);
+    void refused(const QString &detail);
     QString check(const CodeReply &reply, Reply r) const;
 
     const Command &command_;
@@ -122,6 +130,7 @@ private:
     bool stepPending_ = false; // the next step starts once the link is idle
     bool waiting_ = false;     // a clone's target waits for its source
     bool sourceRead_ = false;
+    bool saidNo_ = false;
     QByteArray memory_, written_;
     StandSettings read_, toWrite_;
 };

@@ -444,6 +444,10 @@ private slots:
         const QJsonObject json = QJsonDocument::fromJson(r.out.toUtf8()).object();
         QCOMPARE(json.value(QStringLiteral("status")).toInt(), status);
         QVERIFY2(json.value(QStringLiteral("detail")).toString().contains(detail), qPrintable(r.out));
+        // "refused" is for a stand that says no; an answer that fails a check is a bad reply.
+        if (status == 5)
+            QCOMPARE(json.value(QStringLiteral("result")).toString(),
+                     QLatin1String(detail.contains(QLatin1String("refused")) || detail.contains(QLatin1String("kept")) ? "refused" : "bad reply"));
         QVERIFY(!QFileInfo(dir.filePath(QStringLiteral("x.bin"))).isFile());
     }
 

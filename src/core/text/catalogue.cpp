@@ -323,6 +323,7 @@ constexpr Entry kEntries[] = {
     Entry{Text::CtlModelFunction, kSameInBoth, "--model needs --function open or close, not %1"},
     Entry{Text::CtlModelNoCode, kSameInBoth, "%1 has no %2 code in the library"},
     Entry{Text::CtlModelBaud, kSameInBoth, "%1 has a baud rate the stand does not know: %2"},
+    Entry{Text::CtlResultBadReply, kSameInBoth, "bad reply"},
 };
 
 constexpr bool entriesInOrder()

@@ -303,6 +303,7 @@ enum class Text {
     CtlModelFunction,
     CtlModelNoCode,
     CtlModelBaud,
+    CtlResultBadReply,
     Count
 };
 

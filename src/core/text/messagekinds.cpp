@@ -318,6 +318,7 @@ constexpr Row kRows[] = {
     ROW(CtlModelFunction, CommandLine),
     ROW(CtlModelNoCode, CommandLine),
     ROW(CtlModelBaud, CommandLine),
+    ROW(CtlResultBadReply, CommandLine),
 };
 
 #undef ROW
