@@ -459,6 +459,24 @@ private slots:
         QCOMPARE(stand::libraryListing(kCat, c), listing);
     }
 
+    // The names key takes, each with its code; the table's reserved places are no keys, and
+    // every name listed is one that key takes.
+    void keysListing()
+    {
+        const QString table = stand::keysListing(kCat, keyFile(), false);
+        const QStringList lines = table.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(lines.first().startsWith(QLatin1String("KEY ")));
+        QVERIFY2(lines.contains(QRegularExpression(QStringLiteral("^Power +01$"))), qPrintable(table));
+        QVERIFY(!table.contains(QLatin1String("reserved"), Qt::CaseInsensitive));
+        for (const QString &line : lines.mid(1)) {
+            const QString name = line.left(line.lastIndexOf(QLatin1Char(' '))).trimmed();
+            const ParseResult r = parseCommandLine({QStringLiteral("key"), name, QStringLiteral("--port"), QStringLiteral("p")}, kCat, keyFile());
+            QVERIFY2(std::holds_alternative<Command>(r), qPrintable(name));
+            QCOMPARE(QStringLiteral("%1").arg(std::get<Command>(r).keyCode, 2, 16, QLatin1Char('0')).toUpper(), line.right(2));
+        }
+        QVERIFY(stand::keysListing(kCat, keyFile(), true).startsWith(QLatin1String("{\"code\":\"01\",\"key\":\"Power\"}\n")));
+    }
+
     // Every option that --help names is in the manual page too.
     void manPageNamesEveryOption_data()
     {
