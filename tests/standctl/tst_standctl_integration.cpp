@@ -224,12 +224,13 @@ private slots:
         r = standctl(QStringList{"backup", "write", file, "--port", device});
         QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
         QTRY_COMPARE(readAll(stands.memoryFiles[0]), other);
-        r = standctl(QStringList{"backup", "read", "-o", file, "--port", device});
-        QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
-        QCOMPARE(readAll(file), other);
-
+        // Read back, and meanwhile the server's line as the console asked, not as the server was
+        // configured (while connected: a pseudo-terminal closed by the server starts afresh).
+        QProcess reading;
+        reading.start(qEnvironmentVariable("STANDCTL"), {"backup", "read", "-o", file, "--port", device});
+        QByteArray progress;
+        QTRY_VERIFY_WITH_TIMEOUT((progress += reading.readAllStandardError()).contains("read "), 60000);
         if (scheme == QLatin1String("rfc2217")) {
-            // The server's line as the console asked, not as the server was configured.
             const int fd = ::open(qPrintable(stands.ports[0]), O_RDONLY | O_NOCTTY | O_NONBLOCK);
             QVERIFY(fd >= 0);
             termios t{};
@@ -240,6 +241,9 @@ private slots:
             QCOMPARE(t.c_cflag & CSIZE, tcflag_t(CS8));
             QCOMPARE(t.c_cflag & (PARENB | CSTOPB), tcflag_t(0));
         }
+        QVERIFY(reading.waitForFinished(120000));
+        QVERIFY2(reading.exitCode() == 0, reading.readAllStandardOutput().constData());
+        QCOMPARE(readAll(file), other);
     }
 
     // Reading three stands at once, then cloning one of them onto the others.
