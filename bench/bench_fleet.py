@@ -6,20 +6,22 @@ device server (a stand-sim --tcp), against the same of one stand; then the fleet
 of its servers never accepting. Every backup file is compared with its simulator's memory.
 
 Reports medians of: wall time (N over one), standctl's CPU time (user + system) over its wall
-time, its peak RSS and the most files it held open, the simulators' CPU time over the same wall
-time, and how much longer the fleet takes with hanging servers in it.
+time, its peak RSS and the most files it held open, the CPU the simulators and everything else on
+the machine took over the same time (in cores), and how much longer the fleet takes with hanging
+servers in it. The load average includes the simulators of the runs before.
 
 usage: bench/bench_fleet.py BUILD_DIR [--stands 100] [--packets 120] [--baud 0|9600]
                             [--gather MS] [--hanging 10] [--runs 3]
 """
-import argparse, json, os, resource, statistics, tempfile
+import argparse, json, os, resource, statistics, tempfile, time
 
-from benchlib import HangingServer, cpu_seconds, load, start_sim, stop, timed
+from benchlib import HangingServer, cpu_seconds, idle_seconds, load, start_sim, stop, timed
 
 
 def run(a, stands, hanging, tmp):
     """One backup read of `stands` stands, `hanging` of them behind servers that never accept.
-    Returns the standctl run and the simulators' CPU time over it, or None when a stand that
+    Returns the standctl run, the simulators' CPU time over it and that of everything else on
+    the machine (the benchmark itself, other work), or None when a stand that
     answers failed or its file differs from its memory."""
     hang_at = set(range(0, stands, max(1, stands // hanging))[:hanging]) if hanging else set()
     sims, servers, memories, lines = [], [], {}, []
@@ -40,9 +42,11 @@ def run(a, stands, hanging, tmp):
         stands_file = os.path.join(tmp, "stands.txt")
         with open(stands_file, "w") as f:
             f.write("\n".join(lines) + "\n")
-        before = [cpu_seconds(p.pid) for p in sims]
+        before, idle, t0 = [cpu_seconds(p.pid) for p in sims], idle_seconds(), time.monotonic()
         r = timed(a.build, ["backup", "read", "--json", "-o", os.path.join(tmp, "{name}.bin"), "--stands", stands_file])
+        busy = os.cpu_count() * (time.monotonic() - t0) - (idle_seconds() - idle)
         sims_cpu = sum(cpu_seconds(p.pid) - b for p, b in zip(sims, before))
+        others = busy - sims_cpu - r.cpu
     finally:
         stop(sims)
         for s in servers:
@@ -62,7 +66,7 @@ def run(a, stands, hanging, tmp):
     if bad:
         print(f"  run of {stands} failed ({len(bad)}): " + "; ".join(bad[:5]))
         return None
-    return r, sims_cpu
+    return r, sims_cpu, others
 
 
 def main():
@@ -91,25 +95,26 @@ def main():
                 before = load()
                 result = run(a, stands, hanging, tmp)
             if result:
-                r, sims_cpu = result
-                got[case].append((r, sims_cpu))
+                r, sims_cpu, others = result
+                got[case].append((r, sims_cpu, others))
                 print(f"  run {n + 1} {case}: {r.wall:.2f} s wall, standctl CPU {r.cpu:.2f} s, "
-                      f"{r.rss_kib / 1024:.1f} MiB, {r.files} files; simulators' CPU {sims_cpu:.2f} s; {before}")
+                      f"{r.rss_kib / 1024:.1f} MiB, {r.files} files; simulators' CPU {sims_cpu:.2f} s, "
+                      f"everything else {others:.2f} s; {before}")
     if not all(got.values()):
         print("no complete run of every case")
         return
-    med = lambda case, f: statistics.median(f(r, c) for r, c in got[case])
-    one, fleet = med("one", lambda r, c: r.wall), med("fleet", lambda r, c: r.wall)
+    med = lambda case, f: statistics.median(f(*run) for run in got[case])
+    one, fleet = med("one", lambda r, sims, others: r.wall), med("fleet", lambda r, sims, others: r.wall)
     print(f"wall: one stand {one:.2f} s, {a.stands} stands {fleet:.2f} s = {fleet / one:.3f} x")
     for case in cases:
-        wall = med(case, lambda r, c: r.wall)
-        print(f"{case}: standctl CPU {med(case, lambda r, c: r.cpu):.2f} s = "
-              f"{100 * med(case, lambda r, c: r.cpu / r.wall):.1f} % of wall, peak RSS "
-              f"{med(case, lambda r, c: r.rss_kib) / 1024:.1f} MiB, at most {max(r.files for r, c in got[case])} files "
-              f"open; simulators' CPU {med(case, lambda r, c: c):.2f} s = "
-              f"{med(case, lambda r, c: c / r.wall):.2f} cores")
+        print(f"{case}: standctl CPU {med(case, lambda r, sims, others: r.cpu):.2f} s = "
+              f"{100 * med(case, lambda r, sims, others: r.cpu / r.wall):.1f} % of wall, peak RSS "
+              f"{med(case, lambda r, sims, others: r.rss_kib) / 1024:.1f} MiB, "
+              f"at most {max(r.files for r, sims, others in got[case])} files open; simulators' CPU "
+              f"{med(case, lambda r, sims, others: sims / r.wall):.2f} cores, everything else "
+              f"{med(case, lambda r, sims, others: others / r.wall):.2f} cores")
     if a.hanging:
-        hanging = med("hanging", lambda r, c: r.wall)
+        hanging = med("hanging", lambda r, sims, others: r.wall)
         print(f"with {a.hanging} hanging: {hanging:.2f} s, {hanging - fleet:+.2f} s over the fleet")
     print(f"(medians of {', '.join(f'{len(v)} {k}' for k, v in got.items())} runs; {load()})")
 

@@ -100,5 +100,14 @@ def timed(build, args):
                    files[0])
 
 
+def idle_seconds():
+    """Idle time of all cores so far, from /proc/stat. The kernel measures idle time exactly but
+    samples the busy kinds at its tick, which misses processes that wake at a timer and sleep
+    again before the next tick (a paced simulator), so busy time is whatever was not idle."""
+    with open("/proc/stat") as f:
+        fields = [int(x) for x in f.readline().split()[1:]]
+    return (fields[3] + fields[4]) / os.sysconf("SC_CLK_TCK")  # idle, iowait
+
+
 def load():
     return "load %.2f %.2f %.2f" % os.getloadavg()
