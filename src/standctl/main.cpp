@@ -11,8 +11,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
-#include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <unistd.h>
 
 using namespace stand;
@@ -64,25 +66,29 @@ int main(int argc, char **argv)
         sessions << session;
     }
 
-    // One timer ticks every link: all stands in one event loop.
-    QTimer timer;
-    timer.setInterval(20);
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, &app, [&] {
-        bool all = true;
-        for (StandSession *s : sessions) {
-            s->tick();
-            all = all && s->finished();
-        }
-        if (all)
-            app.quit();
-    });
     // All ports at once: a device server that does not answer holds up only its own stand.
     // A session starts on its port's outcome, which may come before openDevice() returns.
     for (int i = 0; i < ports.size(); ++i)
         ports[i]->openDevice(command.ports[i]);
-    timer.start();
-    app.exec();
+
+    // One tick every 20 ms for every link, and the process wakes only then: what arrived since
+    // (bytes, connections, time-outs) is taken in one pass of the event loop just before the
+    // tick, which is when the links look at it anyway. Waking at every arrival instead costs a
+    // poll of every port each time; with many stands on device servers that pass the line on in
+    // small pieces, that was most of standctl's time.
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kTick = std::chrono::milliseconds(20);
+    auto next = Clock::now();
+    for (bool all = false; !all;) {
+        next = std::max(next + kTick, Clock::now()); // a late tick is not made up for
+        std::this_thread::sleep_until(next);
+        QCoreApplication::processEvents();
+        all = true;
+        for (StandSession *s : sessions) {
+            s->tick();
+            all = all && s->finished();
+        }
+    }
 
     report.summary(sessions, command.json, stdout);
     int status = ExitOk;
