@@ -4,36 +4,13 @@
 """Device servers that never accept: the console's window and failure message with port 1 on
 one, and standctl probing four of them and one stand simulator on a pseudo-terminal.
 
-A hanging server is a loopback socket listening with a backlog of 0 whose queue is already full:
-the kernel drops further SYNs, so a connect neither succeeds nor fails.
+A hanging server is a loopback socket whose listening queue is full (benchlib.HangingServer).
 
 usage: bench/bench_hanging.py BUILD_DIR [--runs N] [--edition quessa]
 """
-import argparse, os, socket, statistics, subprocess, time
+import argparse, os, statistics, subprocess
 
-
-class HangingServer:
-    def __init__(self):
-        self.sock = socket.socket()
-        self.sock.bind(("127.0.0.1", 0))
-        self.sock.listen(0)
-        self.port = self.sock.getsockname()[1]
-        self.fillers = []
-        for _ in range(2):  # Linux queues backlog + 1
-            c = socket.socket()
-            c.setblocking(False)
-            try:
-                c.connect(("127.0.0.1", self.port))
-            except BlockingIOError:
-                pass
-            self.fillers.append(c)
-
-    def device(self):
-        return f"tcp://127.0.0.1:{self.port}"
-
-    def close(self):
-        for c in self.fillers + [self.sock]:
-            c.close()
+from benchlib import HangingServer, start_sim, stop, timed
 
 
 def console(build, edition):
@@ -49,18 +26,12 @@ def console(build, edition):
 
 def standctl(build):
     servers = [HangingServer() for _ in range(4)]
-    sim = subprocess.Popen([os.path.join(build, "bin", "stand-sim"), "--baud", "0"], stdout=subprocess.PIPE,
-                           stderr=subprocess.DEVNULL, text=True)
-    good = sim.stdout.readline().strip()
+    sim, good = start_sim(build, 0, "pty")
     ports = [s.device() for s in servers[:2]] + [good] + [s.device() for s in servers[2:]]
     try:
-        t0 = time.monotonic()
-        r = subprocess.run([os.path.join(build, "bin", "standctl"), "probe"] + sum((["--port", p] for p in ports), []),
-                           capture_output=True, text=True)
-        wall = time.monotonic() - t0
+        r = timed(build, ["probe"] + sum((["--port", p] for p in ports), []))
     finally:
-        sim.kill()
-        sim.wait()
+        stop([sim])
         for s in servers:
             s.close()
     lines = r.stdout.splitlines()
@@ -68,7 +39,7 @@ def standctl(build):
         sum("cannot open tcp://" in l for l in lines) == 4
     if not ok:
         print(r.stdout.strip())
-    return ok, wall
+    return ok, r.wall
 
 
 def main():

@@ -6,21 +6,9 @@ simulators paced at 9600 baud. The measure is the time of three over the time of
 
 usage: bench/bench_standctl.py BUILD_DIR [--runs N] [--transport pty|tcp] [--baud 9600|0]
 """
-import argparse, os, statistics, subprocess, tempfile, time
+import argparse, os, statistics, tempfile
 
-
-def start_sim(build, transport, memory, baud):
-    args = [os.path.join(build, "bin", "stand-sim"), "--baud", str(baud), "--packets", "120", "--memory", memory]
-    if transport == "tcp":
-        args += ["--tcp", "0"]
-    p = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    return p, p.stdout.readline().strip()
-
-
-def timed(build, args):
-    t0 = time.monotonic()
-    r = subprocess.run([os.path.join(build, "bin", "standctl")] + args, capture_output=True, text=True)
-    return time.monotonic() - t0, r
+from benchlib import start_sim, stop, timed
 
 
 def run(build, transport, baud, stands, tmp):
@@ -29,20 +17,18 @@ def run(build, transport, baud, stands, tmp):
         memory = os.path.join(tmp, f"memory{i}.bin")
         with open(memory, "wb") as f:
             f.write(os.urandom(120 * 512))
-        p, port = start_sim(build, transport, memory, baud)
+        p, port = start_sim(build, baud, transport, memory)
         sims.append(p)
         ports += ["--port", port]
     try:
-        read, r1 = timed(build, ["backup", "read", "-o", os.path.join(tmp, "room{n}.bin")] + ports)
-        write, r2 = timed(build, ["backup", "write", os.path.join(tmp, "room1.bin")] + ports)
-        ok = r1.returncode == 0 and r2.returncode == 0
+        r1 = timed(build, ["backup", "read", "-o", os.path.join(tmp, "room{n}.bin")] + ports)
+        r2 = timed(build, ["backup", "write", os.path.join(tmp, "room1.bin")] + ports)
+        ok = r1.status == 0 and r2.status == 0
         if not ok:
             print((r1.stdout + r2.stdout).strip())
-        return ok, read, write
+        return ok, r1.wall, r2.wall
     finally:
-        for p in sims:
-            p.kill()
-            p.wait()
+        stop(sims)
 
 
 def main():

@@ -35,6 +35,7 @@ struct Options
     int packets = 20;
     double byteMs = 1.0417; // 10 bits at 9600 baud
     int splitGapMs = 0;
+    int gatherMs = 0; // TCP: paced bytes leave in pieces this far apart
     int closeAfter = 0;
     std::string memoryFile;
     Faults faults;
@@ -46,13 +47,15 @@ void usage()
                  "usage: stand-sim [--device PATH | --tcp PORT [--listen ADDRESS]]\n"
                  "                 [--packets N] [--baud 9600|0]\n"
                  "                 [--silent A5,A7,...] [--drop-every K] [--bad-checksum]\n"
-                 "                 [--garbage N] [--split-gap MS] [--close-after K]\n"
+                 "                 [--garbage N] [--split-gap MS] [--close-after K] [--gather MS]\n"
                  "                 [--corrupt-packet P] [--memory FILE] [--fault-families A7,AA,...]\n"
                  "                 [--refuse-writes] [--extra-byte]\n"
                  "Without --device it serves a new pseudo-terminal and prints its path first.\n"
                  "--tcp PORT: serves one TCP client at a time on PORT (0: any free port) of\n"
                  "ADDRESS (127.0.0.1 unless given), like a serial device server; prints\n"
                  "tcp://ADDRESS:PORT first.\n"
+                 "--gather MS: a paced reply leaves in pieces, what the line has delivered\n"
+                 "over MS milliseconds at a time, as a device server passes the line on.\n"
                  "--memory FILE: the settings memory is read from FILE (a backup file) when it\n"
                  "exists, and written to it whenever a backup write completes.\n"
                  "--corrupt-packet P: backup packet P is read with a wrong sum.\n"
@@ -83,6 +86,7 @@ bool parse(int argc, char **argv, Options &o)
         else if (a == "--drop-every") o.faults.dropEvery = std::atoi(v);
         else if (a == "--garbage") o.faults.garbageBytes = std::atoi(v);
         else if (a == "--split-gap") o.splitGapMs = std::atoi(v);
+        else if (a == "--gather") o.gatherMs = std::atoi(v);
         else if (a == "--close-after") o.closeAfter = std::atoi(v);
         else if (a == "--corrupt-packet") o.faults.corruptPacket = std::atoi(v);
         else if (a == "--memory") o.memoryFile = v;
@@ -144,6 +148,7 @@ struct Outgoing
     Clock::time_point start;
     std::size_t sent = 0;
     std::size_t splitAt = 0; // gap fault: where the reply pauses
+    Clock::time_point lastPiece; // --gather: when the last piece left
     bool gapTaken = false;
 };
 
@@ -310,10 +315,15 @@ int main(int argc, char **argv)
             }
             if (g.splitAt > 0 && !g.gapTaken && due > g.splitAt)
                 due = g.splitAt;
-            if (due > g.sent) {
+            // A piece leaves once the gather time has passed since the last one (or since the
+            // reply began), and with the reply's last byte.
+            const bool gathering = o.gatherMs > 0 && due < g.bytes.size()
+                                   && now - (g.sent == 0 ? g.start : g.lastPiece) < std::chrono::milliseconds(o.gatherMs);
+            if (due > g.sent && !gathering) {
                 const ssize_t w = write(fd, g.bytes.data() + g.sent, due - g.sent);
                 if (w > 0)
                     g.sent += std::size_t(w);
+                g.lastPiece = now;
             }
             if (g.splitAt > 0 && !g.gapTaken && g.sent == g.splitAt) {
                 g.gapTaken = true;
