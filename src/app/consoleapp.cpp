@@ -14,6 +14,10 @@
 
 namespace stand {
 
+namespace {
+constexpr int kConsoleReconnectMs = 120'000;
+}
+
 int runConsole(const Edition &edition, int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -23,6 +27,8 @@ int runConsole(const Edition &edition, int argc, char **argv)
 
     SettingsStore settings(edition.appTitle);
     QtSerialPort port(settings);
+    // A classroom's device server that restarts takes 20 to 60 s; the console waits it out.
+    port.setReconnectWindow(kConsoleReconnectMs);
     QtDesktop desktop;
     Console console(edition, settings, port, desktop, QCoreApplication::applicationDirPath());
     MainWindow &window = console.window();

@@ -10,6 +10,24 @@ Q_LOGGING_CATEGORY(lcPort, "stand.port", QtInfoMsg)
 
 namespace stand {
 
+namespace {
+
+constexpr int kGreetingBytes = 200;
+
+// A busy device server says so in a line of text before it closes; anything else is no words.
+QString serverWords(const QByteArray &greeting)
+{
+    const QByteArray text = greeting.trimmed();
+    if (text.isEmpty())
+        return {};
+    for (const char c : text)
+        if ((c < 0x20 || c > 0x7e) && c != '\r' && c != '\n' && c != '\t')
+            return {};
+    return QString::fromLatin1(text).simplified();
+}
+
+} // namespace
+
 QtSerialPort::QtSerialPort(const SettingsStore &store, QObject *parent) : QtSerialPort(parent)
 {
     store_ = &store;
@@ -25,14 +43,11 @@ QtSerialPort::QtSerialPort(QObject *parent) : SerialPort(parent)
         connect(line, &Transport::opened, this, &QtSerialPort::onOpened);
         connect(line, &Transport::openFailed, this, &QtSerialPort::onOpenFailed);
         connect(line, &Transport::received, this, [this](const QByteArray &bytes) {
-            if (!bytes.isEmpty())
-                failedRecoveries_ = 0;
+            if (!proven_ && onServer() && greeting_.size() < kGreetingBytes)
+                greeting_ += bytes.left(kGreetingBytes - greeting_.size());
             emit received(bytes);
         });
-        connect(line, &Transport::failed, this, [this] {
-            if (state_ == State::Open)
-                recovery_.start();
-        });
+        connect(line, &Transport::failed, this, &QtSerialPort::onLineFailed);
     }
 }
 
@@ -85,6 +100,9 @@ void QtSerialPort::openDevice(const QString &device)
     failure_ = {};
     device_ = device;
     failedRecoveries_ = 0;
+    proven_ = false;
+    greeting_.clear();
+    pauseMs_ = 0;
     line_ = isNetworkDevice(device) ? static_cast<Transport *>(&server_) : &serial_;
     state_ = State::Opening;
     line_->open(device);
@@ -94,11 +112,14 @@ void QtSerialPort::onOpened()
 {
     const bool recovering = state_ == State::Reopening;
     state_ = State::Open;
+    openedAt_.start();
     qCInfo(lcPort) << "opened" << device_;
-    if (recovering)
+    if (recovering) {
         qCInfo(lcPort) << "recovered" << device_;
-    else
+        emit reconnected();
+    } else {
         emit opened();
+    }
 }
 
 void QtSerialPort::onOpenFailed(const OpenFailure &failure)
@@ -108,10 +129,47 @@ void QtSerialPort::onOpenFailed(const OpenFailure &failure)
     failure_ = failure;
     failure_.device = device_;
     qCInfo(lcPort) << "cannot open" << device_ << ':' << failure.reason;
-    if (recovering)
-        giveUp();
-    else
+    if (!recovering)
         emit openFailed(failure_);
+    else if (onServer())
+        retryLater();
+    else
+        giveUp();
+}
+
+void QtSerialPort::onLineFailed()
+{
+    if (state_ != State::Open)
+        return;
+    // A server that takes the connection and drops it before the stand has said a word serves
+    // someone else (ser2net says "Port already in use"): the open failed, and trying again at
+    // once would only repeat it.
+    const bool outage = pauseMs_ != 0;
+    if (onServer() && !proven_ && !outage && openedAt_.elapsed() < server_.connectTimeout()) {
+        const QString words = serverWords(greeting_);
+        line_->close();
+        state_ = State::Closed;
+        failure_ = OpenFailure{OpenFailure::Cause::ServerClosed, device_, words, {}};
+        qCInfo(lcPort) << "cannot open" << device_ << ": the server closed the connection"
+                       << (words.isEmpty() ? QString() : QStringLiteral("saying \"%1\"").arg(words));
+        emit openFailed(failure_);
+        return;
+    }
+    // A reconnection that drops again before the stand answered is one more failed try.
+    if (onServer() && outage && !proven_) {
+        line_->close();
+        retryLater();
+        return;
+    }
+    recovery_.start(0);
+}
+
+void QtSerialPort::replyDecoded()
+{
+    proven_ = true;
+    failedRecoveries_ = 0;
+    pauseMs_ = 0;
+    greeting_.clear();
 }
 
 void QtSerialPort::close()
@@ -141,23 +199,46 @@ void QtSerialPort::drain()
 
 void QtSerialPort::recover()
 {
-    if (state_ != State::Open)
+    if (state_ != State::Open && state_ != State::Reopening)
         return;
     // Reopening tells the cases apart: a device that went away cannot be opened again, a
     // server that is gone refuses the connection.
     line_->close();
-    if (++failedRecoveries_ > kMaxRecoveries) {
+    if (onServer()) {
+        if (pauseMs_ == 0) {
+            // A new outage: tried again at once, then with growing pauses.
+            downSince_.start();
+            pauseMs_ = kFirstPauseMs;
+            qCInfo(lcPort) << "reconnecting" << device_;
+            emit reconnecting();
+        }
+    } else if (++failedRecoveries_ > kMaxRecoveries) {
+        giveUp();
+        return;
+    }
+    proven_ = false;
+    greeting_.clear();
+    state_ = State::Reopening;
+    line_->open(device_);
+}
+
+// The next try after a pause, unless the pause would run past the window.
+void QtSerialPort::retryLater()
+{
+    if (downSince_.elapsed() + pauseMs_ > reconnectWindowMs_) {
         giveUp();
         return;
     }
     state_ = State::Reopening;
-    line_->open(device_);
+    recovery_.start(pauseMs_);
+    pauseMs_ = std::min(pauseMs_ * 2, kMaxPauseMs);
 }
 
 void QtSerialPort::giveUp()
 {
     close();
     failedRecoveries_ = 0;
+    pauseMs_ = 0;
     qCWarning(lcPort) << "lost" << device_;
     emit lost();
 }

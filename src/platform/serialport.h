@@ -20,7 +20,8 @@ public:
 
     // Starts opening port number 1..4 with 9600,n,8,1. opened() follows, or openFailed() when
     // the port is missing, in use or its device server does not answer; either may come before
-    // open() returns.
+    // open() returns. A device server that closes the connection before the stand's first
+    // reply (it serves another client) fails the open after opened().
     virtual void open(int portNumber) = 0;
     // Closes the port, or abandons an open under way: nothing is reported for it afterwards.
     virtual void close() = 0;
@@ -40,6 +41,8 @@ public:
         bool present = false;
     };
     virtual QList<Choice> describePorts() const { return QList<Choice>(4); }
+    // The device being opened or open, as its user named it.
+    virtual QString deviceName() const { return {}; }
 
 signals:
     void opened();
@@ -47,6 +50,9 @@ signals:
     void received(const QByteArray &bytes);
     // The open port failed for good (unplugged adapter, closed line); it is closed already.
     void lost();
+    // A device server's connection dropped and is being made again, with pauses between tries.
+    void reconnecting();
+    void reconnected();
 };
 
 } // namespace stand

@@ -69,6 +69,9 @@ void SerialTransport::open(const QString &device)
         emit openFailed(failure);
         return;
     }
+    // Bytes the stand sent before we opened (the rest of a reply to an interrupted program)
+    // answer nothing of ours.
+    port_.clear(QSerialPort::Input);
     emit opened();
 }
 

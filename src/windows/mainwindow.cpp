@@ -76,6 +76,10 @@ MainWindow::MainWindow(const Edition &edition, SettingsStore &settings, SerialPo
     connect(&port_, &SerialPort::lost, this, &MainWindow::onPortLost);
     connect(&port_, &SerialPort::opened, this, &MainWindow::onPortOpened);
     connect(&port_, &SerialPort::openFailed, this, &MainWindow::onPortOpenFailed);
+    connect(&port_, &SerialPort::reconnecting, this,
+            [this] { ShowStatus(catalogue_(Text::ReconnectingStatus).arg(port_.deviceName())); });
+    // Back on the line: the probe says whether the stand is there too.
+    connect(&port_, &SerialPort::reconnected, this, [this] { link_.probe(); });
 
     auto *status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("StatusBar1"));
@@ -378,12 +382,18 @@ void MainWindow::onPortOpened()
 
 void MainWindow::onPortOpenFailed(const OpenFailure &failure)
 {
-    if (openingPort_ == 0)
+    // A device server may turn the connection away after the port opened: that port failed.
+    int number = std::exchange(openingPort_, 0);
+    for (std::size_t i = 0; number == 0 && i < portItems_.size(); ++i)
+        if (portItems_[i]->isChecked())
+            number = int(i) + 1;
+    if (number == 0)
         return;
+    for (QAction *a : portItems_)
+        a->setChecked(false);
     // Whatever the line said before, nothing goes out now.
     ShowStatus(catalogue_(Text::NoPortOpenStatus));
-    ShowMessage(catalogue_.portFailure(std::exchange(openingPort_, 0)) + QStringLiteral("\n\n")
-                + openFailureText(catalogue_, failure, loginName()));
+    ShowMessage(catalogue_.portFailure(number) + QStringLiteral("\n\n") + openFailureText(catalogue_, failure, loginName()));
 }
 
 void MainWindow::describePorts()

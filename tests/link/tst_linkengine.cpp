@@ -337,6 +337,67 @@ private slots:
         QCOMPARE(rig.port.written.last(), frames::keyCommand(0x22));
     }
 
+    // Bytes that are not the probe's answer (the tail of a packet for a program that was
+    // interrupted) are dropped once the line is quiet, and the probe goes once more; only its
+    // second answer is reported. A right first answer is taken at once.
+    void staleBytesBeforeTheProbesAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("waiting");  // in the ring before the port was probed
+        QTest::addColumn<QByteArray>("first");    // what answers the first probe
+        QTest::addColumn<QByteArray>("second");   // what answers the second, if one goes
+        QTest::addColumn<int>("probes");
+        QTest::addColumn<QString>("status");
+        const QString connected = QString::fromUtf8("系统连接成功");
+        const QString wrong = QString::fromUtf8("接收到的数据错误");
+        const QString missing = QString::fromUtf8("系统未连接，请检查连接线并确认设备处于正常开机状态");
+        const QByteArray tail = QByteArray(300, '\x81').prepend(bytes("7A"));
+        QTest::newRow("right at once") << QByteArray() << bytes("5A00FFA5") << QByteArray() << 1 << connected;
+        QTest::newRow("left from before the opening") << tail << bytes("5A00FFA5") << QByteArray() << 1 << connected;
+        QTest::newRow("a packet's tail, then the answer") << QByteArray() << tail << bytes("5A00FFA5") << 2 << connected;
+        QTest::newRow("tail and answer run together") << QByteArray() << tail + bytes("5A00FFA5") << bytes("5A00FFA5") << 2 << connected;
+        QTest::newRow("wrong twice is reported") << QByteArray() << bytes("7A0102") << bytes("5A00FF") << 2 << wrong;
+        QTest::newRow("tail, then silence") << QByteArray() << tail << QByteArray() << 2 << missing;
+    }
+    void staleBytesBeforeTheProbesAnswer()
+    {
+        QFETCH(QByteArray, waiting);
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QFETCH(int, probes);
+        QFETCH(QString, status);
+        Rig rig;
+        int decodes = 0;
+        rig.engine.addListener([&](const LinkEvent &e) { decodes += e.kind == LinkEvent::Kind::Decoded; });
+        if (!waiting.isEmpty())
+            rig.port.deliver(waiting);
+        QCOMPARE(rig.engine.probe(), SendOutcome::Sent);
+        rig.port.deliver(first);
+        rig.ticks(2);
+        if (probes == 1) {
+            QCOMPARE(rig.feedback.lastStatus(), status);
+            QCOMPARE(rig.port.written.size(), 1);
+            QCOMPARE(decodes, 1);
+            return;
+        }
+        QCOMPARE(decodes, 0);
+        QVERIFY(rig.feedback.statuses.isEmpty());
+        // More of the tail keeps the second probe back until the line has been quiet.
+        rig.port.deliver(bytes("8181"));
+        rig.ticks(1);
+        rig.port.deliver(bytes("81"));
+        rig.ticks(1);
+        QCOMPARE(rig.port.written.size(), 1);
+        rig.ticks(1);
+        QCOMPARE(rig.port.written, (QList<QByteArray>{frames::portProbe(), frames::portProbe()}));
+        if (!second.isEmpty())
+            rig.port.deliver(second);
+        rig.ticks(20);
+        QCOMPARE(rig.feedback.lastStatus(), status);
+        QCOMPARE(decodes, 1);
+        rig.ticks(30);
+        QCOMPARE(rig.port.written.size(), 2);
+    }
+
     void failedWriteIsRetriedNextTick()
     {
         Rig rig;

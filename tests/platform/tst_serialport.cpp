@@ -6,6 +6,7 @@
 #include "platform/qtserialport.h"
 #include "platform/settingsstore.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -202,12 +203,13 @@ private slots:
         peer->write(QByteArray::fromHex("5a00ffa5"));
         QTRY_COMPARE(received.size(), 1);
         QCOMPARE(received[0][0].toByteArray(), QByteArray::fromHex("5a00ffa5"));
+        port.replyDecoded(); // as the link does: the stand is there
 
         if (!serverStays)
             server.close();
         peer->disconnectFromHost();
         if (serverStays) {
-            QTRY_VERIFY(server.hasPendingConnections() || server.waitForNewConnection(100));
+            QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections() || server.waitForNewConnection(100), 10000);
             QTRY_VERIFY(port.isOpen());
             QCOMPARE(lost.size(), 0);
             QCOMPARE(opened.size(), 1); // the reconnect is the port's own business
@@ -222,28 +224,27 @@ private slots:
         }
     }
 
-    // Each connection the server accepts, it drops at once: reconnected three times, then lost.
-    // A byte between the drops shows the line works, and it is kept.
-    void serverDropsEveryConnection_data()
+    // A server that takes the connection and drops it before the stand has answered serves
+    // another client: the open fails, with the server's words where it sent some, and is not
+    // tried again.
+    void serverTurnsTheConnectionAway_data()
     {
         QTest::addColumn<QByteArray>("greeting");
-        QTest::addColumn<int>("connections");
-        QTest::addColumn<bool>("lostInTheEnd");
-        QTest::newRow("silent server") << QByteArray() << 4 << true;
-        QTest::newRow("server that sends a byte first") << QByteArray::fromHex("5a") << 6 << false;
+        QTest::addColumn<QString>("words");
+        QTest::newRow("silent") << QByteArray() << QString();
+        QTest::newRow("ser2net's words") << QByteArray("Port already in use\r\n") << "Port already in use";
+        QTest::newRow("a byte, not a reply") << QByteArray::fromHex("a5") << QString();
+        QTest::newRow("binary") << QByteArray::fromHex("0001ff7f") << QString();
     }
-    void serverDropsEveryConnection()
+    void serverTurnsTheConnectionAway()
     {
         QFETCH(QByteArray, greeting);
-        QFETCH(int, connections);
-        QFETCH(bool, lostInTheEnd);
+        QFETCH(QString, words);
         QTcpServer server;
         int accepted = 0;
         connect(&server, &QTcpServer::newConnection, &server, [&] {
             while (QTcpSocket *peer = server.nextPendingConnection()) {
                 ++accepted;
-                if (accepted > connections)
-                    continue; // kept open: the line settles
                 peer->write(greeting);
                 peer->flush();
                 peer->disconnectFromHost();
@@ -251,20 +252,109 @@ private slots:
         });
         QVERIFY(server.listen(QHostAddress::LocalHost));
         QtSerialPort port;
-        QSignalSpy opened(&port, &SerialPort::opened);
+        QSignalSpy failed(&port, &SerialPort::openFailed);
         QSignalSpy lost(&port, &SerialPort::lost);
-        port.openDevice(QStringLiteral("tcp://127.0.0.1:%1").arg(server.serverPort()));
-        if (lostInTheEnd) {
-            QTRY_COMPARE(lost.size(), 1);
-            QCOMPARE(accepted, connections);
-            QVERIFY(!port.isOpen());
-        } else {
-            QTRY_COMPARE(accepted, connections + 1);
-            QTRY_VERIFY(port.isOpen());
-            QTest::qWait(100);
-            QCOMPARE(lost.size(), 0);
-        }
-        QCOMPARE(opened.size(), 1);
+        QSignalSpy received(&port, &SerialPort::received);
+        const QString device = QStringLiteral("tcp://127.0.0.1:%1").arg(server.serverPort());
+        port.openDevice(device);
+        QTRY_COMPARE(failed.size(), 1);
+        const auto failure = failed[0][0].value<OpenFailure>();
+        QCOMPARE(failure.cause, OpenFailure::Cause::ServerClosed);
+        QCOMPARE(failure.device, device);
+        QCOMPARE(failure.reason, words);
+        QVERIFY(!port.isOpen());
+        QTest::qWait(300);
+        QCOMPARE(accepted, 1);
+        QCOMPARE(lost.size(), 0);
+        QCOMPARE(failed.size(), 1);
+        // The bytes went to the link as any others: it decides what they were.
+        QCOMPARE(received.size(), greeting.isEmpty() ? 0 : 1);
+    }
+
+    // Once the stand has answered, a connection that drops is made again with growing pauses,
+    // also when the server takes each new one and drops it: a few tries in the window, not a
+    // storm, then the line is lost. A reply on the new connection ends the outage.
+    void reconnectsBackOff_data()
+    {
+        QTest::addColumn<bool>("accepts");
+        QTest::newRow("server gone") << false;
+        QTest::newRow("server drops every new connection") << true;
+    }
+    void reconnectsBackOff()
+    {
+        QFETCH(bool, accepts);
+        QTcpServer server;
+        int accepted = 0;
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            while (QTcpSocket *peer = server.nextPendingConnection()) {
+                if (++accepted == 1)
+                    continue;
+                peer->write("x");
+                peer->flush();
+                peer->disconnectFromHost();
+            }
+        });
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        const quint16 tcpPort = server.serverPort();
+        QtSerialPort port;
+        port.setReconnectWindow(1500);
+        QSignalSpy opened(&port, &SerialPort::opened);
+        QSignalSpy failed(&port, &SerialPort::openFailed);
+        QSignalSpy reconnecting(&port, &SerialPort::reconnecting);
+        QSignalSpy lost(&port, &SerialPort::lost);
+        port.openDevice(QStringLiteral("tcp://127.0.0.1:%1").arg(tcpPort));
+        QTRY_COMPARE(accepted, 1);
+        QTRY_COMPARE(opened.size(), 1);
+        port.replyDecoded();
+        QElapsedTimer down;
+        down.start();
+        if (!accepts)
+            server.close();
+        const auto peers = server.findChildren<QTcpSocket *>();
+        for (QTcpSocket *peer : peers)
+            peer->disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 5000);
+        QVERIFY2(down.elapsed() >= 600, "gave up before its window");
+        QVERIFY2(down.elapsed() < 3000, "kept trying past its window");
+        QCOMPARE(reconnecting.size(), 1);
+        QCOMPARE(failed.size(), 0);
+        if (accepts) // at once, then after 100, 200, 400 ms ...
+            QVERIFY2(accepted >= 4 && accepted <= 8, qPrintable(QString::number(accepted)));
+        QVERIFY(!port.isOpen());
+    }
+
+    // A device server that restarts (ser2net restarted, a server rebooting) is waited out.
+    void serverThatRestartsIsWaitedOut()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        const quint16 tcpPort = server.serverPort();
+        QtSerialPort port;
+        port.setReconnectWindow(60'000);
+        QSignalSpy reconnecting(&port, &SerialPort::reconnecting);
+        QSignalSpy reconnected(&port, &SerialPort::reconnected);
+        QSignalSpy lost(&port, &SerialPort::lost);
+        port.openDevice(QStringLiteral("tcp://127.0.0.1:%1").arg(tcpPort));
+        QVERIFY(server.waitForNewConnection(3000));
+        QTcpSocket *peer = server.nextPendingConnection();
+        QTRY_VERIFY(port.isOpen());
+        port.replyDecoded();
+
+        server.close();
+        peer->disconnectFromHost();
+        QTRY_COMPARE(reconnecting.size(), 1);
+        QTest::qWait(1200); // refused meanwhile, tried again and again
+        QCOMPARE(lost.size(), 0);
+        QVERIFY(!port.isOpen());
+        QVERIFY(server.listen(QHostAddress::LocalHost, tcpPort));
+        QTRY_COMPARE_WITH_TIMEOUT(reconnected.size(), 1, 6000);
+        QVERIFY(port.isOpen());
+        QVERIFY(server.waitForNewConnection(1000) || server.hasPendingConnections());
+        QTcpSocket *again = server.nextPendingConnection();
+        QVERIFY(port.write(QByteArray::fromHex("a500005a")));
+        QByteArray got;
+        QTRY_COMPARE((got += again->readAll()), QByteArray::fromHex("a500005a"));
+        QCOMPARE(lost.size(), 0);
     }
 
     // The stand side of a pseudo-terminal goes away: the port tries the device again, finds it

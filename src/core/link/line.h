@@ -17,6 +17,8 @@ public:
     virtual bool write(const QByteArray &frame) = 0;
     // Reports now the bytes that the system holds for us but has not announced yet.
     virtual void drain() {}
+    // The link decoded a reply from this line: the stand is there, not only the port.
+    virtual void replyDecoded() {}
 
     // Quiet ticks that end a reply. A serial line's bytes follow each other closely; a device
     // server passes them on in pieces, some tens of milliseconds apart.

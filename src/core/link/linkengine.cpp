@@ -6,6 +6,9 @@
 #include "core/link/line.h"
 #include "core/link/linklog.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace stand {
 
 namespace {
@@ -49,6 +52,8 @@ SendOutcome LinkEngine::send(const Request &request)
 {
     if (request.refuseWhileBusy && busy())
         return SendOutcome::Busy;
+    // Whatever answers now answers this request, not the port probe.
+    probeAnswer_ = ProbeAnswer::None;
     if (request.armBeforeWrite)
         arm(request);
     if (!SendFrame(request.frame))
@@ -60,6 +65,17 @@ SendOutcome LinkEngine::send(const Request &request)
 
 SendOutcome LinkEngine::probe()
 {
+    // A new line: what waits from before (the tail of a reply to another program, an
+    // interrupted transfer) is no answer to this probe.
+    if (!rxRing.isEmpty()) {
+        qCDebug(lcLink) << "dropped on opening:" << rxRing.waiting() << "bytes";
+        rxRing = RxRing{};
+    }
+    return sendProbe(ProbeAnswer::First);
+}
+
+SendOutcome LinkEngine::sendProbe(ProbeAnswer answer)
+{
     Request r;
     r.frame = frames::portProbe();
     r.awaits = familyBit(frames::StatusReply);
@@ -70,7 +86,44 @@ SendOutcome LinkEngine::probe()
     // answers would otherwise run into the connection reply and read as one wrong reply. Keys
     // pressed later go out as always.
     probeWaiting_ = outcome == SendOutcome::Sent && !txQueue.isEmpty();
+    if (outcome == SendOutcome::Sent)
+        probeAnswer_ = answer;
     return outcome;
+}
+
+// The probe's first answer was something else (bytes still under way when the port opened):
+// it is dropped, and once the line has gone quiet the probe goes once more.
+bool LinkEngine::staleAnswer()
+{
+    const ProbeAnswer answer = std::exchange(probeAnswer_, ProbeAnswer::None);
+    if (answer != ProbeAnswer::First || replyLength == 0)
+        return false;
+    const Reply r = lastReply();
+    if (r[0] == frames::StatusReply && r.size() == 4 && r[3] == frames::KeyStart)
+        return false;
+    qCDebug(lcLink) << "not the probe's answer, dropped:" << r.size() << "bytes from"
+                    << qPrintable(hexDump(bytesOf(r.first(std::min<std::size_t>(r.size(), 8)))));
+    probeAnswer_ = ProbeAnswer::Resend;
+    probeWaiting_ = true;
+    // Quiet for this long, then the probe goes again; every arrival starts the count anew.
+    rxSettleTicks = kReceiveSettleTicks;
+    return true;
+}
+
+void LinkEngine::resendProbe()
+{
+    if (!rxRing.isEmpty()) {
+        qCDebug(lcLink) << "dropped before probing again:" << rxRing.waiting() << "bytes";
+        rxRing = RxRing{};
+    }
+    if (sendProbe(ProbeAnswer::None) == SendOutcome::Sent)
+        return;
+    // The line went meanwhile: the probe's exchange ends as one with no answer.
+    probeWaiting_ = false;
+    replyLength = 0;
+    decode();
+    LinkEvent done{LinkEvent::Kind::Decoded};
+    report(done);
 }
 
 bool LinkEngine::EnqueueKeyCommand(std::uint8_t code, std::uint8_t pacingTicks, bool noDecode, int settleTicks)
@@ -88,8 +141,11 @@ void LinkEngine::onReceived(const QByteArray &bytes)
 {
     wake();
     const int dropped = rxRing.append(bytes);
-    if (dropped > 0)
-        qCWarning(lcLink) << "receive ring overflow, oldest" << dropped << "bytes dropped";
+    // A flood would log a line per arrival: once when it starts, with the count when it ends.
+    if (dropped > 0 && !overflowing_)
+        qCWarning(lcLink) << "receive ring overflow: the oldest bytes give way";
+    overflowing_ = overflowing_ || dropped > 0;
+    overflowDropped_ += dropped;
     rxSettleTicks = line_ ? line_->replyGapTicks() : kReceiveSettleTicks;
     // Where replies end late (a device server), one that is already whole need not wait: a
     // backup would otherwise wait that gap out at every packet.
@@ -135,6 +191,9 @@ void LinkEngine::reset()
     awaited_ = 0;
     replyLength = 0;
     probeWaiting_ = false;
+    probeAnswer_ = ProbeAnswer::None;
+    overflowing_ = false;
+    overflowDropped_ = 0;
 }
 
 void LinkEngine::runTick()
@@ -150,6 +209,7 @@ void LinkEngine::runTick()
             return;
         txPacingTicks = slot.pacingTicks;
         rec_Not_Decode = slot.noDecode;
+        probeAnswer_ = ProbeAnswer::None;
         txQueue.pop();
     }
 
@@ -162,8 +222,14 @@ void LinkEngine::runTick()
     if (--rxSettleTicks != 0)
         return;
 
+    if (probeAnswer_ == ProbeAnswer::Resend) {
+        resendProbe();
+        return;
+    }
     probeWaiting_ = false;
     extractReply();
+    if (staleAnswer())
+        return;
     decode();
     LinkEvent done{LinkEvent::Kind::Decoded};
     done.length = replyLength;
@@ -195,6 +261,11 @@ void LinkEngine::extractReply()
         n = n != 0 ? n + 1 : CheckCmd(ReplyBuffer[0]);
     }
     replyLength = n;
+    if (overflowing_) {
+        qCWarning(lcLink) << "receive ring overflow over:" << overflowDropped_ << "bytes dropped";
+        overflowing_ = false;
+        overflowDropped_ = 0;
+    }
     if (n > 0)
         qCDebug(lcLink) << "rx" << qPrintable(hexDump(bytesOf(lastReply())));
     else
@@ -221,6 +292,8 @@ void LinkEngine::dispatchReply()
         replyPending = false;
         awaited_ = 0;
     }
+    if (line_)
+        line_->replyDecoded();
     LinkEvent answered{LinkEvent::Kind::Answered};
     answered.family = family;
     report(answered);

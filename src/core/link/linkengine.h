@@ -157,6 +157,15 @@ private:
     // The bytes waiting are one reply of its family's longest length, end byte included.
     bool wholeReplyWaiting() const;
     bool probeWaiting_ = false; // the port probe's exchange runs: queued key commands wait
+    // The probe's answer is the next decode's; once a wrong one has been dropped, the probe
+    // goes again when the line is quiet, and its second answer is taken as it comes.
+    enum class ProbeAnswer { None, First, Resend };
+    ProbeAnswer probeAnswer_ = ProbeAnswer::None;
+    bool staleAnswer();
+    void resendProbe();
+    SendOutcome sendProbe(ProbeAnswer answer);
+    bool overflowing_ = false; // the ring is dropping old bytes: logged once per episode
+    int overflowDropped_ = 0;
     void dispatchReply();
     void onStatusReply(Reply r);
     void reportMissingAnswer();

@@ -19,6 +19,7 @@ struct OpenFailure
         NoAnswer,     // the device server did not answer in time
         Malformed,    // a tcp:// or rfc2217:// address that cannot be one
         LineSettings, // the device server did not set its line to 9600 8N1 when asked
+        ServerClosed, // the device server closed the connection before the stand answered
         Other,
     };
     Cause cause = Cause::Other;

@@ -19,6 +19,7 @@ public:
     int append(const QByteArray &bytes);
 
     bool isEmpty() const { return rxWriteIndex == rxReadIndex; }
+    int waiting() const { return (rxWriteIndex - rxReadIndex + kSize) % kSize; }
     std::uint8_t at(int index) const { return bytes[static_cast<std::size_t>(index)]; }
 
     std::array<std::uint8_t, kSize + 1> bytes{};

@@ -45,6 +45,7 @@ constexpr Entry kEntries[] = {
     Entry{Text::IrLearningPrompt, "请进行红外学习,学习完毕后重新启动展示台",
           "Please begin infrared study,after that reopen the equipment"},
     Entry{Text::NoPortOpenStatus, "未打开串口", "No Port Open"},
+    Entry{Text::ReconnectingStatus, "正在重新连接 %1…", "Reconnecting to %1…"},
     Entry{Text::PortItemDescribed, "%1  %2（%3）", "%1  %2 (%3)"},
     Entry{Text::PortItemDevice, kSameInBoth, "%1  %2"},
     Entry{Text::PortItemAbsent, "%1  %2（不存在）", "%1  %2 (not present)"},
@@ -73,6 +74,18 @@ constexpr Entry kEntries[] = {
           "或改用 tcp:// 并在服务器上设置串口。",
           "The device server %1 did not set its serial line to 9600 baud, 8 data bits, no parity, 1 stop bit "
           "(%2). Check that this port offers RFC 2217, or use tcp:// with the line set on the server."},
+    Entry{Text::PortCauseServerClosed,
+          "设备服务器 %1 接受连接后、展示台应答前就关闭了连接。它一次只服务一个客户端：请关闭连着它的其他程序"
+          "（该教室的控制台或另一个 standctl），然后重新选择串口。",
+          "The device server %1 closed the connection before the stand answered. It serves one client at "
+          "a time: close the other program connected to it (the console in that room, another standctl), "
+          "then choose the port again."},
+    Entry{Text::PortCauseServerClosedWords,
+          "设备服务器 %1 接受连接后、展示台应答前就关闭了连接，并说：“%2”。它一次只服务一个客户端：请关闭连着它的其他程序"
+          "（该教室的控制台或另一个 standctl），然后重新选择串口。",
+          "The device server %1 closed the connection before the stand answered, saying \"%2\". It serves "
+          "one client at a time: close the other program connected to it (the console in that room, another "
+          "standctl), then choose the port again."},
     Entry{Text::PortCauseOther, "无法打开 %1：%2", "%1 cannot be opened: %2"},
     Entry{Text::AudioCaption, "音频参数设置", "Audio Setup"},
     Entry{Text::AudioFactoryReset, "出厂初始化", "Initialization"},

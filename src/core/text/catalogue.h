@@ -37,6 +37,7 @@ enum class Text {
     IrLearningPrompt,
     // ports: what each one opens, and why one could not be opened
     NoPortOpenStatus,
+    ReconnectingStatus, // device
     PortItemDescribed, // port, device, the adapter's description
     PortItemDevice,    // port, device
     PortItemAbsent,    // port, device
@@ -49,6 +50,8 @@ enum class Text {
     PortCauseNoAnswer,     // device
     PortCauseMalformed,    // device
     PortCauseLineSettings, // device, the server's words
+    PortCauseServerClosed, // device
+    PortCauseServerClosedWords, // device, the server's words
     PortCauseOther,        // device, the system's words
     // audio window
     AudioCaption,

@@ -89,6 +89,9 @@ QString openFailureText(const Catalogue &catalogue, const OpenFailure &failure, 
         return catalogue(Text::PortCauseMalformed).arg(device);
     case OpenFailure::Cause::LineSettings:
         return catalogue(Text::PortCauseLineSettings).arg(device, failure.reason);
+    case OpenFailure::Cause::ServerClosed:
+        return failure.reason.isEmpty() ? catalogue(Text::PortCauseServerClosed).arg(device)
+                                        : catalogue(Text::PortCauseServerClosedWords).arg(device, failure.reason);
     case OpenFailure::Cause::Other:
         break;
     }
