@@ -335,6 +335,35 @@ class PacketCount(Lab):
             self.assertEqual(f.read(), g.read())
 
 
+class SharedDest(Lab):
+    """Two stands backed up into one file on one host fail, naming both, before either is read."""
+
+    FRAME = re.compile(r'^\s*\d+\.\d{3} ', re.M)
+
+    def test_same_dest(self):
+        os.mkdir(os.path.join(self.work, 'backups'))
+        hosts = dict(
+            room101=dict(stand_port=self.sim(), backup_file='shared.bin', runner='localhost'),
+            room102=dict(stand_port=self.sim(), backup_file='shared.bin', runner='localhost'),
+            room103=dict(stand_port=self.sim(), backup_file='room103.bin', runner='localhost'),
+            # The same path on another host is another file.
+            room104=dict(stand_port=self.sim(), backup_file='shared.bin', runner='annex'),
+        )
+        r = self.playbook('shared_dest.yml', hosts, groups=dict(jump=['annex']), expect_rc=2)
+        for n, host in enumerate(('room101', 'room102')):
+            with self.subTest(host=host):
+                failed = r['back up'][host]
+                self.assertEqual(failed['status'], 'failed')
+                for part in (hosts[host]['stand_port'], 'room101 and room102', 'shared.bin'):
+                    self.assertIn(part, failed['msg'])
+                self.assertNotIn('room104', failed['msg'])
+                with open(os.path.join(self.work, 'sim%d.log' % n)) as f:
+                    self.assertIsNone(self.FRAME.search(f.read()), 'the stand was asked something')
+        for host in ('room103', 'room104'):
+            with self.subTest(host=host):
+                self.assertEqual((r['back up'][host]['status'], r['back up'][host]['changed']), ('ok', True))
+
+
 class SlotsAndPower(Lab):
     """Code slots, power settings and service values: checked with a diff, applied, applied again."""
 

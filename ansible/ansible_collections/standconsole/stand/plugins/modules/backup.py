@@ -17,6 +17,8 @@ description:
   - With I(with_codes), the code slots and power settings are saved too, as
     C(standctl backup read --with-codes) saves them, in a text file beside I(dest)
     (C(room101.codes) beside C(room101.bin)), written the same way.
+  - The task fails, before any stand is read, when another host of the play backs up into the same
+    I(dest) on the same host, whose backup would overwrite this one.
 version_added: 1.0.0
 author:
   - Stand console team (!UNKNOWN)
