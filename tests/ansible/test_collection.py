@@ -502,27 +502,37 @@ class Example(Lab):
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         self.assertIn('room201', run.stdout)
 
-        live = self.sim()
+        live, silent = self.sim(), self.silent_port()
         hosts = dict(room101=dict(stand_port=live, stand_runner='localhost', projector_model='BenQ/SP920'),
-                     room102=dict(stand_port=self.silent_port(), stand_runner='localhost'))
+                     room102=dict(stand_port=silent, stand_runner='localhost'))
         site = os.path.join(self.EXAMPLES, 'site.yml')
-        r = self.playbook(site, hosts, extra=['-e', 'backup_dir=' + self.work])
+        backup = 'Back up the settings memory, the code slots and the power settings'
+        later = ['Projector open and close codes of the room\'s model',
+                 'Power off after 10 minutes; the input code by RS-232, 15 s after power-on']
+        # A stand that does not answer fails the night: no green run without its backup.
+        r = self.playbook(site, hosts, extra=['-e', 'backup_dir=' + self.work], expect_rc=2)
         for task, room101, room102 in [
             ('Gather the stand\'s facts', 'ok', 'ok'),
             ('Report the stand', 'ok', 'skipped'),
-            ('Back up the settings memory', 'changed', 'skipped'),
-            ('Projector open and close codes of the room\'s model', 'changed', 'skipped'),
-            ('Power off after 10 minutes; the input code by RS-232, 15 s after power-on', 'changed', 'skipped'),
-        ]:
+            (backup, 'changed', 'failed'),
+        ] + [(task, 'changed', None) for task in later]:
             with self.subTest(task=task):
                 outcome = dict((h, 'changed' if res.get('changed') else res['status']) for h, res in r[task].items())
-                self.assertEqual(outcome, dict(room101=room101, room102=room102))
-        self.assertTrue(os.path.isfile(os.path.join(self.work, 'room101.bin')))
+                self.assertEqual(outcome, dict(room101=room101, **(dict(room102=room102) if room102 else {})))
+        self.assertIn(silent, r[backup]['room102']['msg'])
+        self.assertIn('did not answer', r[backup]['room102']['msg'])
+        for name in ('room101.bin', 'room101.codes'):
+            self.assertTrue(os.path.isfile(os.path.join(self.work, name)), name)
         self.assertEqual(self.ctl(live, 'power', 'read')['minutes'], 10)
 
-        again = self.playbook(site, hosts, extra=['-e', 'backup_dir=' + self.work, '--check', '--diff'])
+        # As a warning: the failure is reported and ignored, the rest of that stand skipped.
+        again = self.playbook(site, hosts, extra=['-e', 'backup_dir=' + self.work, '-e', 'backup_failure_is_warning=true',
+                                                  '--check', '--diff'])
+        self.assertEqual(again[backup]['room102']['status'], 'failed')
+        self.assertEqual([again[task]['room102']['status'] for task in later], ['skipped', 'skipped'])
+        # The first run backed up the codes and power settings it then changed; nothing else is left.
         self.assertEqual(sorted(t for t, by_host in again.items() for res in by_host.values() if res.get('changed')),
-                         [], 'the stands are as the example wants them')
+                         [backup], 'the stands are as the example wants them')
 
 
 class Mistakes(Lab):
