@@ -10,6 +10,7 @@ STANDCTL and STAND_SIM come from CTest.
 
 import ctypes
 import glob
+import html
 import os
 import re
 import shlex
@@ -105,6 +106,11 @@ def standctl_commands(markdown):
                 commands.append(words[:ends[0]] if ends else words)
                 break
     return commands
+
+
+def guide_as_markdown(page):
+    """A guide template's <pre> blocks as the shell blocks of a Markdown text."""
+    return ''.join('```sh\n%s\n```\n' % html.unescape(block) for block in re.findall(r'<pre>(.*?)</pre>', page, re.S))
 
 
 class Simulators(object):
@@ -247,8 +253,8 @@ class SectionsNamed(unittest.TestCase):
 
 
 class ExampleCommands(unittest.TestCase):
-    """Each standctl command in the shell blocks of the README and the fleet walk-through gets past
-    its command line."""
+    """Each standctl command in the shell blocks of the README, the fleet walk-through and the guides
+    gets past its command line."""
 
     def setUp(self):
         self.work = tempfile.mkdtemp(prefix='stand-documents-')
@@ -257,9 +263,11 @@ class ExampleCommands(unittest.TestCase):
         self.addCleanup(self.examples.stop)
 
     def test_examples_parse(self):
-        for document, at_least in (('README.md', 15), ('docs/fleet.md', 8)):
+        for document, at_least in (('README.md', 15), ('docs/fleet.md', 8), ('docs/guide/en.html.in', 7),
+                                   ('docs/guide/zh.html.in', 7)):
             with open(os.path.join(SOURCE, document), encoding='utf-8') as f:
-                commands = standctl_commands(f.read())
+                text = f.read()
+            commands = standctl_commands(guide_as_markdown(text) if document.endswith('.html.in') else text)
             self.assertGreaterEqual(len(commands), at_least, document)
             for words in commands:
                 with self.subTest(document=document, command=' '.join(words)):
