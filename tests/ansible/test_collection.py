@@ -13,6 +13,7 @@ import hashlib
 import json
 import os
 import random
+import re
 import shutil
 import signal
 import socket
@@ -190,7 +191,7 @@ class BackupRestore(Lab):
 
     def test_backup_then_restore(self):
         os.mkdir(os.path.join(self.work, 'backups'))
-        source_memory, target_memory = memory(20, 1), memory(12, 2)
+        source_memory, target_memory = memory(20, 1), memory(20, 2)
         source_file = os.path.join(self.work, 'source.mem')
         target_file = os.path.join(self.work, 'target.mem')
         for path, data in ((source_file, source_memory), (target_file, target_memory)):
@@ -237,6 +238,130 @@ class BackupRestore(Lab):
                     self.assertEqual(f.read(), good, 'a failed read leaves the file it would replace')
         self.assertEqual(sorted(os.listdir(os.path.join(self.work, 'backups'))),
                          ['room101.bin', 'room103.bin', 'room104.bin'], 'no partial file is left behind')
+
+
+class WithCodes(Lab):
+    """Backups with the code slots and power settings beside them, and those restored."""
+
+    def codes_of(self, port):
+        slot = self.ctl(port, 'code', 'read', '3')
+        power = self.ctl(port, 'power', 'read')
+        return (slot['code'], slot['baud']), (power['minutes'], power['inputCode'], power['delay'], power['count'])
+
+    def test_backup_and_restore_with_codes(self):
+        backups = os.path.join(self.work, 'backups')
+        os.mkdir(backups)
+        source, target = self.sim(), self.sim()
+        self.ctl(source, 'code', 'write', '3', '--hex', '02 50 4F 4E 03', '--baud', '19200')
+        self.ctl(source, 'power', 'write', '--minutes', '4', '--input-code', 'rs232', '--delay', '15', '--count', '2')
+        self.ctl(target, 'code', 'write', '3', '--hex', 'AA')
+        before = self.codes_of(target)
+        # Good files that a failing read must leave alone.
+        good = {'room103.bin': memory(3, 3), 'room103.codes': b'slot 3 9600 01\n'}
+        for name, data in good.items():
+            with open(os.path.join(backups, name), 'wb') as f:
+                f.write(data)
+        hosts = dict(room101=dict(stand_port=source), room102=dict(stand_port=target, source='room101'),
+                     room103=dict(stand_port=self.sim('--corrupt-packet', '5')))
+        r = self.playbook('with_codes.yml', hosts,
+                          groups=dict(source=['room101'], target=['room102'], failing=['room103']))
+
+        self.assertTrue(r['back up, checked']['room101']['changed'])
+        saved = r['back up']['room101']
+        self.assertTrue(saved['changed'])
+        self.assertEqual(saved['codes_dest'], os.path.join(backups, 'room101.codes'))
+        with open(saved['codes_dest']) as f:
+            lines = [line.strip() for line in f if not line.startswith('#')]
+        self.assertEqual(saved['codes'], lines)
+        self.assertIn('slot 3 19200 02 50 4F 4E 03', lines)
+        self.assertFalse(r['back up again']['room101']['changed'], 'a new read time alone is no change')
+
+        checked = r['restore, checked']['room102']
+        # Both stands start with the simulator's memory: only the codes and power settings differ.
+        self.assertEqual((checked['changed'], checked['differing_packets']), (True, []))
+        self.assertIn('slot 3 19200 02 50 4F 4E 03', checked['differing_codes'])
+        slot = json.loads(r['slot 3 after the check']['room102']['stdout'].splitlines()[-1])
+        self.assertEqual((slot['code'], slot['baud']), before[0], 'a checked restore writes nothing')
+        self.assertTrue(r['restore']['room102']['changed'])
+        self.assertEqual(self.codes_of(target), self.codes_of(source))
+        again = r['restore again']['room102']
+        self.assertEqual((again['changed'], again['differing_codes']), (False, []))
+
+        failed = r['back up over good files']['room103']
+        self.assertEqual(failed['status'], 'failed')
+        self.assertIn(hosts['room103']['stand_port'], failed['msg'])
+        self.assertIn('wrong checksum at packet 5', failed['msg'])
+        for name, data in good.items():
+            with open(os.path.join(backups, name), 'rb') as f:
+                self.assertEqual(f.read(), data, 'a failed read leaves %s as it was' % name)
+        self.assertEqual(sorted(os.listdir(backups)), ['room101.bin', 'room101.codes', 'room103.bin', 'room103.codes'],
+                         'the checked backup and the failed one leave no file behind')
+
+
+def standctl_has_force():
+    """Whether this standctl's backup write takes --force."""
+    run = subprocess.run([STANDCTL, 'backup', '--help'], capture_output=True, text=True, timeout=60)
+    return '--force' in run.stdout + run.stderr
+
+
+class PacketCount(Lab):
+    """A backup with another number of packets than the stand's memory: refused unless forced."""
+
+    def restore(self, force):
+        stand_file, other = os.path.join(self.work, 'stand.mem'), os.path.join(self.work, 'other.bin')
+        for path, data in ((stand_file, memory(12, 4)), (other, memory(20, 5))):
+            with open(path, 'wb') as f:
+                f.write(data)
+        port = self.sim(memory_file=stand_file)
+        r = self.playbook('packet_count.yml', dict(room101=dict(stand_port=port)), extra=['-e', 'force=%s' % force])
+        for task in ('restore, checked', 'restore'):
+            with self.subTest(task=task):
+                refused = r[task]['room101']
+                self.assertEqual(refused['status'], 'failed')
+                for part in (port, 'the stand holds 12 packets', 'holds 20', 'force'):
+                    self.assertIn(part, refused['msg'])
+        return r, stand_file, other
+
+    def test_refused(self):
+        _, stand_file, _ = self.restore(False)
+        with open(stand_file, 'rb') as f:
+            self.assertEqual(f.read(), memory(12, 4), 'a refused restore writes nothing')
+
+    @unittest.skipUnless(STANDCTL and standctl_has_force(), 'this standctl has no backup write --force')
+    def test_forced(self):
+        r, stand_file, other = self.restore(True)
+        self.assertTrue(r['restore, forced']['room101']['changed'])
+        with open(stand_file, 'rb') as f, open(other, 'rb') as g:
+            self.assertEqual(f.read(), g.read())
+
+
+class SharedDest(Lab):
+    """Two stands backed up into one file on one host fail, naming both, before either is read."""
+
+    FRAME = re.compile(r'^\s*\d+\.\d{3} ', re.M)
+
+    def test_same_dest(self):
+        os.mkdir(os.path.join(self.work, 'backups'))
+        hosts = dict(
+            room101=dict(stand_port=self.sim(), backup_file='shared.bin', runner='localhost'),
+            room102=dict(stand_port=self.sim(), backup_file='shared.bin', runner='localhost'),
+            room103=dict(stand_port=self.sim(), backup_file='room103.bin', runner='localhost'),
+            # The same path on another host is another file.
+            room104=dict(stand_port=self.sim(), backup_file='shared.bin', runner='annex'),
+        )
+        r = self.playbook('shared_dest.yml', hosts, groups=dict(jump=['annex']), expect_rc=2)
+        for n, host in enumerate(('room101', 'room102')):
+            with self.subTest(host=host):
+                failed = r['back up'][host]
+                self.assertEqual(failed['status'], 'failed')
+                for part in (hosts[host]['stand_port'], 'room101 and room102', 'shared.bin'):
+                    self.assertIn(part, failed['msg'])
+                self.assertNotIn('room104', failed['msg'])
+                with open(os.path.join(self.work, 'sim%d.log' % n)) as f:
+                    self.assertIsNone(self.FRAME.search(f.read()), 'the stand was asked something')
+        for host in ('room103', 'room104'):
+            with self.subTest(host=host):
+                self.assertEqual((r['back up'][host]['status'], r['back up'][host]['changed']), ('ok', True))
 
 
 class SlotsAndPower(Lab):
@@ -377,27 +502,37 @@ class Example(Lab):
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         self.assertIn('room201', run.stdout)
 
-        live = self.sim()
+        live, silent = self.sim(), self.silent_port()
         hosts = dict(room101=dict(stand_port=live, stand_runner='localhost', projector_model='BenQ/SP920'),
-                     room102=dict(stand_port=self.silent_port(), stand_runner='localhost'))
+                     room102=dict(stand_port=silent, stand_runner='localhost'))
         site = os.path.join(self.EXAMPLES, 'site.yml')
-        r = self.playbook(site, hosts, extra=['-e', 'backup_dir=' + self.work])
+        backup = 'Back up the settings memory, the code slots and the power settings'
+        later = ['Projector open and close codes of the room\'s model',
+                 'Power off after 10 minutes; the input code by RS-232, 15 s after power-on']
+        # A stand that does not answer fails the night: no green run without its backup.
+        r = self.playbook(site, hosts, extra=['-e', 'backup_dir=' + self.work], expect_rc=2)
         for task, room101, room102 in [
             ('Gather the stand\'s facts', 'ok', 'ok'),
             ('Report the stand', 'ok', 'skipped'),
-            ('Back up the settings memory', 'changed', 'skipped'),
-            ('Projector open and close codes of the room\'s model', 'changed', 'skipped'),
-            ('Power off after 10 minutes; the input code by RS-232, 15 s after power-on', 'changed', 'skipped'),
-        ]:
+            (backup, 'changed', 'failed'),
+        ] + [(task, 'changed', None) for task in later]:
             with self.subTest(task=task):
                 outcome = dict((h, 'changed' if res.get('changed') else res['status']) for h, res in r[task].items())
-                self.assertEqual(outcome, dict(room101=room101, room102=room102))
-        self.assertTrue(os.path.isfile(os.path.join(self.work, 'room101.bin')))
+                self.assertEqual(outcome, dict(room101=room101, **(dict(room102=room102) if room102 else {})))
+        self.assertIn(silent, r[backup]['room102']['msg'])
+        self.assertIn('did not answer', r[backup]['room102']['msg'])
+        for name in ('room101.bin', 'room101.codes'):
+            self.assertTrue(os.path.isfile(os.path.join(self.work, name)), name)
         self.assertEqual(self.ctl(live, 'power', 'read')['minutes'], 10)
 
-        again = self.playbook(site, hosts, extra=['-e', 'backup_dir=' + self.work, '--check', '--diff'])
+        # As a warning: the failure is reported and ignored, the rest of that stand skipped.
+        again = self.playbook(site, hosts, extra=['-e', 'backup_dir=' + self.work, '-e', 'backup_failure_is_warning=true',
+                                                  '--check', '--diff'])
+        self.assertEqual(again[backup]['room102']['status'], 'failed')
+        self.assertEqual([again[task]['room102']['status'] for task in later], ['skipped', 'skipped'])
+        # The first run backed up the codes and power settings it then changed; nothing else is left.
         self.assertEqual(sorted(t for t, by_host in again.items() for res in by_host.values() if res.get('changed')),
-                         [], 'the stands are as the example wants them')
+                         [backup], 'the stands are as the example wants them')
 
 
 class Mistakes(Lab):
@@ -406,6 +541,8 @@ class Mistakes(Lab):
     def test_refused_tasks(self):
         with open(os.path.join(self.work, 'cut.bin'), 'wb') as f:
             f.write(bytes(1000))
+        with open(os.path.join(self.work, 'good.bin'), 'wb') as f:
+            f.write(memory(2, 9))
         port = self.dead_port()
         r = self.playbook('errors.yml', dict(room101=dict(stand_port=port)))
         for task, reason in [
@@ -416,6 +553,7 @@ class Mistakes(Lab):
             ('backup into a missing folder', 'folder of %s/missing/backup.bin does not exist' % self.work),
             ('delay without an input code', 'delay and count need input_code rs232 or ir'),
             ('serial number past 24 bits', 'serial_number 16777216 is not 0 to 16777215'),
+            ('restore codes that are not there', 'cannot read %s/good.codes' % self.work),
         ]:
             with self.subTest(task=task):
                 result = r[task]['room101']

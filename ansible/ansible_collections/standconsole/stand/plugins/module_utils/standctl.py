@@ -105,22 +105,38 @@ class Standctl(object):
         except (KeyError, TypeError, ValueError) as e:
             self.fail('model %s: the library gave %r: %s' % (model, entry, e), cmd=cmd)
 
-    def read_memory(self, directory):
+    def read_memory(self, directory, with_codes=False):
         """The stand's settings memory, read into a new file in directory: (path, content, answer).
 
-        The file goes when the module ends unless the caller has moved it away, so that a read that
-        failed leaves nothing behind.
+        With with_codes, standctl also writes the code slots and power settings beside it, in
+        codes_file(path). The files go when the module ends unless the caller has moved them away,
+        so that a read that failed leaves nothing behind.
         """
-        fd, path = tempfile.mkstemp(dir=directory, prefix='.stand-memory-', suffix='.part')
+        # .bin, so that standctl puts the codes at codes_file(path) and nowhere else.
+        fd, path = tempfile.mkstemp(dir=directory, prefix='.stand-memory-', suffix='.bin')
         os.close(fd)
         self.module.add_cleanup_file(path)
-        answer = self.run('backup', 'read', '--output=' + path)
+        if with_codes:
+            self.module.add_cleanup_file(codes_file(path))
+        answer = self.run('backup', 'read', '--output=' + path, *(['--with-codes'] if with_codes else []))
         with open(path, 'rb') as f:
             content = f.read()
         packets = answer.get('packets')
         if not content or len(content) != packets * PACKET_SIZE:
             self.fail('the backup read reported %s packets but left %d bytes' % (packets, len(content)))
         return path, content, answer
+
+
+def codes_file(backup_file):
+    """Where standctl's --with-codes keeps a backup's code slots and power settings: room101.codes
+    beside room101.bin."""
+    base, extension = os.path.splitext(backup_file)
+    return (base if extension.lower() == '.bin' else backup_file) + '.codes'
+
+
+def codes_lines(text):
+    """The settings lines of a codes file; its # lines say when and from where, not what."""
+    return [line.strip() for line in text.splitlines() if line.strip() and not line.lstrip().startswith('#')]
 
 
 POWER_FIELDS = ('minutes', 'input_code', 'delay', 'count')

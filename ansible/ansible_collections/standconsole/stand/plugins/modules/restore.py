@@ -13,6 +13,10 @@ description:
   - Reads the stand's settings memory first and compares it byte for byte with I(src).
   - Only when they differ is I(src) written to the stand with C(standctl backup write), and only
     then does the task report a change.
+  - With I(with_codes), the code slots and power settings saved beside I(src) are compared and
+    restored too, with C(standctl backup write --with-codes), which reads everything back.
+  - A stand whose memory has another number of packets than I(src) is refused, unless I(force), as
+    a backup of another kind of stand, or cut off.
 version_added: 1.0.0
 author:
   - Stand console team (!UNKNOWN)
@@ -23,6 +27,21 @@ options:
       - It must hold whole packets of 512 bytes, at most 128 of them.
     type: path
     required: true
+  with_codes:
+    description:
+      - Also restore the code slots and power settings from the file that
+        M(standconsole.stand.backup) with I(with_codes) (or C(standctl backup read --with-codes))
+        wrote beside I(src), named as I(src) with C(.codes) for C(.bin), or with C(.codes) added.
+      - The task reports a change when the memory, a slot or a power setting differs.
+    type: bool
+    default: false
+  force:
+    description:
+      - Write I(src) even when the stand's memory has another number of packets, passing
+        C(--force) to C(standctl backup write).
+      - Without it the task fails, naming both numbers, and writes nothing.
+    type: bool
+    default: false
 extends_documentation_fragment:
   - standconsole.stand.standctl
   - ansible.builtin.action_common_attributes
@@ -51,6 +70,13 @@ EXAMPLES = r'''
     port: /dev/ttyUSB0
     src: /var/lib/stands/reference.bin
   delegate_to: "{{ site_jump_host }}"
+
+- name: A replaced controller gets its room's memory, code slots and power settings back
+  standconsole.stand.restore:
+    port: "{{ stand_port }}"
+    src: "/srv/stand-backups/{{ inventory_hostname }}.bin"
+    with_codes: true
+  delegate_to: localhost
 '''
 
 RETURN = r'''
@@ -67,6 +93,13 @@ differing_packets:
   type: list
   elements: int
   sample: [3, 4]
+differing_codes:
+  description:
+    - The lines of the codes file beside I(src) that the stand did not hold before the task.
+  returned: success, with I(with_codes)
+  type: list
+  elements: str
+  sample: ["slot 0 9600 02 50 4F 4E 03", "power 5 on rs232 20 3"]
 port:
   description: The stand's port.
   returned: always
@@ -78,7 +111,7 @@ import os
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.standconsole.stand.plugins.module_utils.standctl import (
-    MAX_PACKETS, PACKET_SIZE, Standctl, port_args)
+    MAX_PACKETS, PACKET_SIZE, Standctl, codes_file, codes_lines, port_args)
 
 
 def differing_packets(have, want):
@@ -90,27 +123,45 @@ def differing_packets(have, want):
 
 def main():
     module = AnsibleModule(
-        port_args(src=dict(type='path', required=True)),
+        port_args(src=dict(type='path', required=True), with_codes=dict(type='bool', default=False),
+                  force=dict(type='bool', default=False)),
         supports_check_mode=True,
     )
     src = os.path.abspath(module.params['src'])
+    with_codes = module.params['with_codes']
     stand = Standctl(module)
-    try:
-        with open(src, 'rb') as f:
-            want = f.read()
-    except (IOError, OSError) as e:
-        stand.fail('cannot read %s: %s' % (src, e.strerror or e))
+
+    def read(path):
+        try:
+            with open(path, 'rb') as f:
+                return f.read()
+        except (IOError, OSError) as e:
+            stand.fail('cannot read %s: %s' % (path, e.strerror or e))
+
+    want = read(src)
     # Refused before the stand is read: a cut-off file is no backup.
     if not want or len(want) % PACKET_SIZE or len(want) > MAX_PACKETS * PACKET_SIZE:
         stand.fail('%s holds %d bytes, not 1 to %d whole packets of %d bytes'
                    % (src, len(want), MAX_PACKETS, PACKET_SIZE))
+    want_codes = codes_lines(read(codes_file(src)).decode('utf-8', 'replace')) if with_codes else []
 
-    have = stand.read_memory(module.tmpdir)[1]
+    path, have = stand.read_memory(module.tmpdir, with_codes)[:2]
+    if len(have) != len(want) and not module.params['force']:
+        # As standctl's backup write refuses it: a backup of another kind of stand, or cut off.
+        stand.fail('the stand holds %d packets, %s holds %d: not written (force: true writes it anyway)'
+                   % (len(have) // PACKET_SIZE, src, len(want) // PACKET_SIZE))
     differing = differing_packets(have, want)
-    if differing and not module.check_mode:
-        stand.run('backup', 'write', src)
-    module.exit_json(changed=bool(differing), port=stand.port, packets=len(want) // PACKET_SIZE,
-                     differing_packets=differing)
+    result = dict(port=stand.port, packets=len(want) // PACKET_SIZE, differing_packets=differing)
+    words = ['backup', 'write']
+    if with_codes:
+        with open(codes_file(path), 'rb') as f:
+            have_codes = codes_lines(f.read().decode('utf-8', 'replace'))
+        result['differing_codes'] = [line for line in want_codes if line not in have_codes]
+        words.append('--with-codes')
+    changed = bool(differing or result.get('differing_codes'))
+    if changed and not module.check_mode:
+        stand.run(*(words + (['--force'] if module.params['force'] else []) + [src]))
+    module.exit_json(changed=changed, **result)
 
 
 if __name__ == '__main__':
