@@ -49,6 +49,7 @@ const QList<OptionRule> &optionRules()
         {"--count", true, {Job::PowerWrite}},
         {"--output", true, {Job::BackupRead}},
         {"--with-codes", false, {Job::BackupRead, Job::BackupWrite}},
+        {"--force", false, {Job::BackupWrite, Job::Clone}},
         {"--from", true, {Job::Clone}},
         {"--to", true, {Job::Clone}},
         {"--model", true, {Job::CodeWrite}},
@@ -572,6 +573,7 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
     c.json = p.has("--json");
     c.verbose = p.has("--verbose");
     c.withCodes = p.has("--with-codes");
+    c.force = p.has("--force");
     if (c.job == Job::Keys) {
         KeyTables tables;
         if (!LoadKeyCodes(p.keyFile, tables))

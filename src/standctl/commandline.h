@@ -21,7 +21,7 @@ class Catalogue;
 // Exit status of standctl; with several ports, the highest of them.
 enum ExitStatus : int {
     ExitOk = 0,
-    ExitFile = 1,        // a backup file could not be read or written
+    ExitFile = 1,        // a backup file could not be read or written, or does not fit the stand
     ExitUsage = 2,       // the command line is wrong
     ExitPort = 3,        // the port cannot be opened, or was lost
     ExitNoAnswer = 4,    // the stand did not answer
@@ -69,6 +69,7 @@ struct Command
     // backup
     QString file; // the output of a read (may hold {n} or {port}), the input of a write
     bool withCodes = false; // the code slots and power settings too, in the file beside it
+    bool force = false;     // a write of another packet count than the stand's memory
     StandSettings settings; // backup write --with-codes: what that file holds
 };
 

@@ -28,7 +28,13 @@ StandSession::StandSession(const Command &command, QString device, int index, Se
     link_.setHandler(frames::SensitivityReply, [this](Reply r) { onSensitivityReply(r); });
     // After the transfer's own listener, which decides whether a transfer stopped.
     link_.addListener([this](const LinkEvent &e) { onLinkEvent(e); });
-    connect(&port_, &SerialPort::received, this, [this](const QByteArray &bytes) { link_.onReceived(bytes); });
+    connect(&port_, &SerialPort::received, this, [this](const QByteArray &bytes) {
+        // An RFC 2217 server addressed as tcp:// doubles the FF of a reply (5A 00 FF FF A5).
+        if (!telnetSeen_ && device_.startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive)
+            && bytes.contains(QByteArrayLiteral("\xff\xff")))
+            telnetSeen_ = true;
+        link_.onReceived(bytes);
+    });
     connect(&port_, &SerialPort::lost, this, &StandSession::onLost);
 }
 
@@ -89,19 +95,32 @@ void StandSession::plan()
         planReads(true);
     } else if (job == Job::BackupWrite && command_.withCodes) {
         toWrite_ = command_.settings;
+        written_ = readBackupFile(command_.file).data;
+        planSizeCheck();
         steps_ << Step(Job::BackupWrite, 0, cat_(Text::CtlStepMemory));
         planWrites(command_.settings, false);
         planReads(true);
+    } else if (job == Job::BackupWrite) {
         written_ = readBackupFile(command_.file).data;
+        planSizeCheck();
+        steps_ << Step(job);
     } else {
         steps_ << Step(job, command_.slot);
     }
 }
 
+void StandSession::planSizeCheck()
+{
+    if (!command_.force)
+        steps_ << Step(Job::BackupRead).sizeOnly();
+}
+
 void StandSession::planWrites(const StandSettings &settings, bool memory)
 {
-    if (memory)
+    if (memory) {
+        planSizeCheck();
         steps_ << Step(Job::BackupWrite, 0, cat_(Text::CtlStepMemory)).fromHand();
+    }
     for (const SlotCode &code : settings.codes)
         steps_ << Step(code.code.isEmpty() ? Job::CodeDelete : Job::CodeWrite, code.slot,
                        cat_(Text::CtlStepSlot).arg(code.slot))
@@ -170,7 +189,7 @@ void StandSession::send()
         break;
     case Job::BackupRead:
         backup_.attach([this](const BackupEvent &e) { onBackupEvent(e); });
-        if (backup_.startDownload() != BackupTransfer::Start::Started)
+        if ((step_.sizing ? backup_.startSizeRead() : backup_.startDownload()) != BackupTransfer::Start::Started)
             finish(ExitPort, cat_(Text::CtlPortLost));
         break;
     case Job::BackupWrite: {
@@ -294,6 +313,10 @@ void StandSession::afterBackup()
 {
     if (backup_.state() != BackupTransfer::State::Idle)
         return;
+    if (step_.sizing && backup_.standPackets()) {
+        checkSize();
+        return;
+    }
     if (backup_.completed()) {
         const int packets = step_.job == Job::BackupRead ? backup_.SectorSum_temp : backup_.SectorSum;
         result_.insert(QStringLiteral("packets"), packets);
@@ -348,6 +371,20 @@ void StandSession::afterBackup()
         break;
     }
     finish(status, cat_(Text::CtlBackupStopped).arg(why).arg(stop->packet));
+}
+
+// A memory of another size would leave the stand holding part of it, or more than it had.
+void StandSession::checkSize()
+{
+    const int stand = *backup_.standPackets();
+    const int writing = int(written_.size() / BackupImage::kPacketSize);
+    result_.insert(QStringLiteral("standPackets"), stand);
+    if (stand == writing)
+        finish(ExitOk, {});
+    else if (command_.job == Job::Clone)
+        finish(ExitFile, cat_(Text::CtlSizeDiffersSource).arg(writing).arg(stand));
+    else
+        finish(ExitFile, cat_(Text::CtlSizeDiffersFile).arg(command_.file).arg(writing).arg(stand));
 }
 
 QString StandSession::check(const CodeReply &reply, Reply r) const
@@ -480,12 +517,16 @@ void StandSession::finish(int status, const QString &detail)
 {
     if (finished_)
         return;
-    if (status != ExitOk || !manySteps() || !started_) {
+    if (status != ExitOk || !started_) {
         end(status, status != ExitOk && !step_.context.isEmpty() ? step_.context + detail : detail);
         return;
     }
     if (!steps_.isEmpty()) {
         stepPending_ = true;
+        return;
+    }
+    if (!manySteps()) {
+        end(status, detail);
         return;
     }
     endJob();
@@ -577,6 +618,8 @@ void StandSession::end(int status, const QString &detail)
     stepPending_ = false;
     status_ = status;
     detail_ = detail;
+    if (telnetSeen_ && (status == ExitNoAnswer || status == ExitRefused))
+        detail_ += cat_(Text::CtlTelnetHint);
     backup_.detach();
     qCDebug(lcLink) << device_ << "finished:" << status << detail;
     emit done();

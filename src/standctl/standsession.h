@@ -73,6 +73,7 @@ private:
         Step withPower(const std::optional<PowerValues> &p) { power = p; return *this; }
         Step keptInHand() { toMemory = true; return *this; }
         Step fromHand() { fromMemory = true; return *this; }
+        Step sizeOnly() { sizing = true; return *this; }
         Job job;
         std::uint8_t slot;
         QString context;                  // what a failure is about, in a job of many steps
@@ -80,7 +81,11 @@ private:
         std::optional<PowerValues> power; // power settings written from one
         bool toMemory = false;            // a backup read kept in hand, not saved
         bool fromMemory = false;          // a backup write of a memory in hand
+        bool sizing = false;              // packet 1 read for the size of the stand's memory
     };
+    // Before a memory is written: the stand's own size first, unless forced.
+    void planSizeCheck();
+    void checkSize();
     void plan();
     void cloneNow();
     void planWrites(const StandSettings &settings, bool memory);
@@ -131,6 +136,7 @@ private:
     bool waiting_ = false;     // a clone's target waits for its source
     bool sourceRead_ = false;
     bool saidNo_ = false;
+    bool telnetSeen_ = false; // a tcp:// line brought Telnet's doubled FF bytes
     QByteArray memory_, written_;
     StandSettings read_, toWrite_;
 };

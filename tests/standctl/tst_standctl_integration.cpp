@@ -364,6 +364,57 @@ private slots:
         QVERIFY2(lineOf(r, onto).contains(QLatin1String("slot 3 holds FF 00 FF at 19200 b/s")), qPrintable(r.out));
     }
 
+    // A memory is written only onto a stand whose memory holds as many packets, unless forced:
+    // a 10-packet backup on a 20-packet stand would leave it holding 10.
+    void restoreChecksTheStandsSize_data()
+    {
+        QTest::addColumn<int>("filePackets");
+        QTest::addColumn<int>("standPackets");
+        QTest::addColumn<QStringList>("args"); // @FILE: the backup, @SOURCE: a stand of filePackets
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("detail");
+        const QStringList write{"backup", "write", "@FILE"};
+        QTest::newRow("same size") << 20 << 20 << write << 0 << "20 packets written";
+        QTest::newRow("smaller file") << 10 << 20 << write << 1 << "holds 10 packets, the stand's memory 20: nothing written";
+        QTest::newRow("larger file") << 30 << 20 << write << 1 << "holds 30 packets, the stand's memory 20: nothing written";
+        QTest::newRow("forced") << 10 << 20 << write + QStringList{"--force"} << 0 << "10 packets written";
+        QTest::newRow("with codes") << 10 << 20 << QStringList{"backup", "write", "--with-codes", "@FILE"} << 1
+                                    << "holds 10 packets, the stand's memory 20: nothing written";
+        QTest::newRow("clone") << 20 << 10 << QStringList{"clone", "--from", "@SOURCE", "--to"} << 1
+                               << "the source's memory holds 20 packets, this stand's 10: nothing written";
+    }
+    void restoreChecksTheStandsSize()
+    {
+        QFETCH(int, filePackets);
+        QFETCH(int, standPackets);
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, detail);
+        QTemporaryDir dir;
+        const QString memory = dir.filePath(QStringLiteral("memory.bin"));
+        const QByteArray before = randomMemory(standPackets, 3);
+        QVERIFY(writeAll(memory, before));
+        Simulator target({"--packets", QString::number(standPackets), "--memory", memory});
+        Simulator source({"--packets", QString::number(filePackets)});
+        const QString file = dir.filePath(QStringLiteral("room.bin"));
+        QVERIFY(writeAll(file, randomMemory(filePackets, 4)));
+        QVERIFY(writeAll(dir.filePath(QStringLiteral("room.codes")), "slot 1 empty\n"));
+        args.replaceInStrings(QStringLiteral("@FILE"), file);
+        if (args.contains(QStringLiteral("@SOURCE")))
+            args.replaceInStrings(QStringLiteral("@SOURCE"), source.device());
+        else
+            args << QStringLiteral("--port");
+        const QString port = target.device();
+        const Run r = standctl(args + QStringList{port});
+        QVERIFY2(r.status == status, qPrintable(r.out + r.err));
+        QVERIFY2(lineOf(r, port).contains(detail), qPrintable(r.out));
+        if (status != 0) {
+            QTest::qWait(200);
+            QCOMPARE(readAll(memory), before);
+            QVERIFY2(!target.log().contains(QLatin1String("written to")), qPrintable(target.log()));
+        }
+    }
+
     // One stand's line closes mid-transfer: the others complete; the failed one is reported, and
     // its file is neither left half-written nor, where one existed, touched.
     void oneStandLostMidTransfer_data() { transport_data(); }
@@ -437,8 +488,8 @@ private slots:
         QTemporaryDir dir;
         Simulator sim(simArgs);
         const QString port = sim.device();
-        const QString backup = dir.filePath(QStringLiteral("five.bin"));
-        QVERIFY(writeAll(backup, QByteArray(5 * 512, '\x33')));
+        const QString backup = dir.filePath(QStringLiteral("twenty.bin"));
+        QVERIFY(writeAll(backup, QByteArray(20 * 512, '\x33'))); // the simulator's own size
         if (QTest::currentDataTag() == QLatin1String("backup read, output is a folder"))
             QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("x.bin"))); // the save cannot replace it
         args.replaceInStrings(QStringLiteral("@DIR"), dir.path());

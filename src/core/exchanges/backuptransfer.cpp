@@ -95,12 +95,21 @@ BackupTransfer::Start BackupTransfer::startDownload()
     imageDownloaded = imageFromFile = 0;
     SectorCnt = 0;
     completed_ = false;
+    sizeOnly_ = false;
     stopped_.reset();
     state_ = State::Reading;
     if (RequestBackupPacket())
         return Start::Started;
     state_ = State::Idle;
     return Start::LineRefused;
+}
+
+BackupTransfer::Start BackupTransfer::startSizeRead()
+{
+    standPackets_.reset();
+    const Start started = startDownload();
+    sizeOnly_ = started == Start::Started;
+    return started;
 }
 
 BackupTransfer::Start BackupTransfer::startUpload()
@@ -177,6 +186,13 @@ void BackupTransfer::OnBackupPacket(Reply r)
     if ((sum & 0xFF) != r[kSumAt]) {
         qCDebug(lcLink) << "backup packet" << p << "refused: checksum";
         stop(BackupEvent::Check::Checksum);
+        return;
+    }
+    if (sizeOnly_) {
+        sizeOnly_ = false;
+        SectorCnt = SectorSum = 0;
+        state_ = State::Idle;
+        standPackets_ = n;
         return;
     }
     if (p == n) {

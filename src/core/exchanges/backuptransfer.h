@@ -60,6 +60,11 @@ public:
     enum class Start { Started, NothingOpened, LineRefused };
     Start startDownload();
     Start startUpload();
+    // Reads packet 1 only, for the packet total it carries: how large the stand's memory is.
+    // Nothing is kept of it for saving or uploading.
+    Start startSizeRead();
+    // The total the last size read found; nullopt while none has.
+    std::optional<int> standPackets() const { return standPackets_; }
 
     // A complete download is held, ready to be saved.
     bool hasDownload() const { return imageDownloaded == 1; }
@@ -115,6 +120,8 @@ private:
     bool carriedOn_ = false; // the decode running now sent the next request
     bool completed_ = false;
     std::optional<BackupEvent::Stop> stopped_;
+    bool sizeOnly_ = false;
+    std::optional<int> standPackets_;
 };
 
 } // namespace stand

@@ -307,6 +307,9 @@ enum class Text {
     CtlModelNoCode,
     CtlModelBaud,
     CtlResultBadReply,
+    CtlSizeDiffersFile,   // file, its packets, the stand's
+    CtlSizeDiffersSource, // the source's packets, the stand's
+    CtlTelnetHint,
     Count
 };
 

@@ -322,6 +322,9 @@ constexpr Row kRows[] = {
     ROW(CtlModelNoCode, CommandLine),
     ROW(CtlModelBaud, CommandLine),
     ROW(CtlResultBadReply, CommandLine),
+    ROW(CtlSizeDiffersFile, CommandLine),
+    ROW(CtlSizeDiffersSource, CommandLine),
+    ROW(CtlTelnetHint, CommandLine),
 };
 
 #undef ROW
