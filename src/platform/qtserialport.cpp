@@ -150,8 +150,8 @@ void QtSerialPort::onLineFailed()
         line_->close();
         state_ = State::Closed;
         failure_ = OpenFailure{OpenFailure::Cause::ServerClosed, device_, words, {}};
-        qCInfo(lcPort) << "cannot open" << device_ << ": the server closed the connection"
-                       << (words.isEmpty() ? QString() : QStringLiteral("saying \"%1\"").arg(words));
+        qCInfo(lcPort).noquote() << "cannot open" << device_ << ": the server closed the connection"
+                                 << (words.isEmpty() ? QString() : QStringLiteral("saying \"%1\"").arg(words));
         emit openFailed(failure_);
         return;
     }

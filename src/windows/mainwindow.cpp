@@ -391,6 +391,7 @@ void MainWindow::onPortOpenFailed(const OpenFailure &failure)
         return;
     for (QAction *a : portItems_)
         a->setChecked(false);
+    link_.abandonWait();
     // Whatever the line said before, nothing goes out now.
     ShowStatus(catalogue_(Text::NoPortOpenStatus));
     ShowMessage(catalogue_.portFailure(number) + QStringLiteral("\n\n") + openFailureText(catalogue_, failure, loginName()));

@@ -7,6 +7,7 @@
 #include "hangingserver.h"
 #include "platform/qtserialport.h"
 #include "platform/settingsstore.h"
+#include "ser2net.h"
 #include "simulator.h"
 #include "windows/codewindow.h"
 #include "windows/kit/panelwidgets.h"
@@ -150,6 +151,57 @@ private slots:
         ck->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(rig.window->link().state().queued, 0, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(again.log().contains(QStringLiteral("in  A5 05 06 5A")), 5000);
+    }
+
+    // The room's device server is restarted (ser2net, a server rebooting): the status line says
+    // the console is reconnecting, and the stand is connected again once the server is back,
+    // with no box and no port chosen again.
+    void deviceServerThatRestarts()
+    {
+        QVERIFY2(Ser2net::present(), "no ser2net: scripts/setup-deps.sh unpacks it into .deps");
+        Simulator sim({});
+        Ser2net server(sim.device());
+        QVERIFY(server.start());
+        LiveRig rig(server.address());
+        rig.port->setReconnectWindow(120'000);
+        QVERIFY(rig.window->startUp());
+        const QString connected = QString::fromUtf8("系统连接成功");
+        QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), connected, 5000);
+
+        server.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), QString::fromUtf8("正在重新连接 %1…").arg(server.address()), 5000);
+        QTest::qWait(2000); // refused meanwhile: past the connect time, the line is not given up
+        QVERIFY(server.start());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), connected, 10000);
+        QVERIFY(rig.desktop.messages.isEmpty());
+        QVERIFY(rig.window->findChild<QAction *>(QStringLiteral("CK_0"))->isChecked());
+        rig.window->link().EnqueueKeyCommand(0x06, 0, false);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.log().contains(QStringLiteral("in  A5 05 06 5A")), 5000);
+    }
+
+    // The room's server already has a client: the port fails to open with the server's words,
+    // once, and the window does not knock again.
+    void busyDeviceServerFailsTheOpen()
+    {
+        QVERIFY2(Ser2net::present(), "no ser2net: scripts/setup-deps.sh unpacks it into .deps");
+        Simulator sim({});
+        Ser2net server(sim.device());
+        QVERIFY(server.start());
+        QTcpSocket other;
+        other.connectToHost(QHostAddress::LocalHost, server.port());
+        QVERIFY(other.waitForConnected(2000));
+        QTest::qWait(200);
+        LiveRig rig(server.address(), quessa());
+        QVERIFY(rig.window->startUp());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.desktop.messages.size(), 1, 5000);
+        const QString text = rig.desktop.messages[0].text;
+        QVERIFY2(text.contains(QLatin1String("closed the connection before the stand answered, saying \"Port already in use\"")), qPrintable(text));
+        QCOMPARE(rig.window->statusText(), QStringLiteral("No Port Open"));
+        QVERIFY(!rig.port->isOpen());
+        QVERIFY(!rig.window->findChild<QAction *>(QStringLiteral("CK_0"))->isChecked());
+        QTest::qWait(1000);
+        QCOMPARE(rig.desktop.messages.size(), 1);
+        QCOMPARE(rig.window->statusText(), QStringLiteral("No Port Open"));
     }
 
     void keyPressReachesTheStandAndItsReplySwitchesALamp()

@@ -3,6 +3,7 @@
 // standctl against stand-sim: over pseudo-terminals and over TCP, one stand and several at once.
 #include "core/version.h"
 #include "hangingserver.h"
+#include "integration/ser2net.h"
 #include "integration/simulator.h"
 
 #include <QJsonDocument>
@@ -244,6 +245,69 @@ private slots:
         QVERIFY(reading.waitForFinished(120000));
         QVERIFY2(reading.exitCode() == 0, reading.readAllStandardOutput().constData());
         QCOMPARE(readAll(file), other);
+    }
+
+    // ser2net serves one client at a time: with the room's console connected, it takes the
+    // next connection, says so and closes it. standctl fails that stand at once with those
+    // words, and does not knock again and again.
+    void busyDeviceServer()
+    {
+        QVERIFY2(Ser2net::present(), "no ser2net: scripts/setup-deps.sh unpacks it into .deps");
+        Stands stands({"pty"}, {}, 4);
+        Ser2net server(stands.ports[0]);
+        QVERIFY(server.start());
+        QTcpSocket console;
+        console.connectToHost(QHostAddress::LocalHost, server.port());
+        QVERIFY(console.waitForConnected(2000));
+        QTest::qWait(200);
+        QElapsedTimer took;
+        took.start();
+        const Run r = standctl({"probe", "--verbose", "--port", server.address()});
+        QCOMPARE(r.status, 3);
+        QVERIFY2(took.elapsed() < stand::QtSerialPort::kConnectMs, qPrintable(QString::number(took.elapsed())));
+        QVERIFY2(lineOf(r, server.address()).contains(QLatin1String("saying \"Port already in use\"")), qPrintable(r.out));
+        QVERIFY2(r.err.count(QLatin1String("opened")) == 1, qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QLatin1String("overflow")), qPrintable(r.err));
+        // Once the console lets go, the stand answers.
+        console.abort();
+        QTest::qWait(300);
+        QCOMPARE(standctl({"probe", "--port", server.address()}).status, 0);
+    }
+
+    // An RFC 2217 server addressed as tcp:// doubles the FF of every reply: the stand seems to
+    // answer wrongly, and standctl says which address to use.
+    void telnetServerOnATcpPort()
+    {
+        QVERIFY2(Ser2net::present(), "no ser2net: scripts/setup-deps.sh unpacks it into .deps");
+        Stands stands({"pty"}, {}, 4);
+        Ser2net server(stands.ports[0], QStringLiteral("telnet(rfc2217),tcp"));
+        QVERIFY(server.start());
+        const Run r = standctl({"probe", "--port", server.address()});
+        QVERIFY2(r.status == 5, qPrintable(r.out + r.err));
+        QVERIFY2(lineOf(r, server.address()).contains(QLatin1String("5A 00 FF FF A5")), qPrintable(r.out));
+        QVERIFY2(lineOf(r, server.address()).contains(QLatin1String("try rfc2217:// in place of tcp://")), qPrintable(r.out));
+        QCOMPARE(standctl({"probe", "--port", server.address(QStringLiteral("rfc2217"))}).status, 0);
+    }
+
+    // A backup at 9600 baud is interrupted; the stand finishes its packet regardless. The next
+    // command's probe must not take that tail for its answer.
+    void tailOfAnInterruptedBackup()
+    {
+        QTemporaryDir dir;
+        Simulator sim({"--baud", "9600", "--packets", "20"});
+        const QString port = sim.device();
+        QProcess backup;
+        backup.start(qEnvironmentVariable("STANDCTL"), {"backup", "read", "-o", dir.filePath(QStringLiteral("x.bin")), "--port", port});
+        QByteArray progress;
+        QTRY_VERIFY_WITH_TIMEOUT((progress += backup.readAllStandardError()).contains("read 2/20"), 20000);
+        QTest::qWait(150); // packet 3 on its way
+        backup.kill();
+        QVERIFY(backup.waitForFinished());
+        QElapsedTimer took;
+        took.start();
+        const Run r = standctl({"probe", "--json", "--verbose", "--port", port});
+        QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
+        QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
     }
 
     // Reading three stands at once, then cloning one of them onto the others.

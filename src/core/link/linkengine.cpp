@@ -196,6 +196,16 @@ void LinkEngine::reset()
     overflowDropped_ = 0;
 }
 
+void LinkEngine::abandonWait()
+{
+    rxRing = RxRing{};
+    rxSettleTicks = 0;
+    replyPending = false;
+    awaited_ = 0;
+    probeWaiting_ = false;
+    probeAnswer_ = ProbeAnswer::None;
+}
+
 void LinkEngine::runTick()
 {
     // Sending

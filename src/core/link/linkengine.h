@@ -124,6 +124,9 @@ public:
     void tick();
     // Forgets everything queued, awaited and received, as at start.
     void reset();
+    // The port failed to open after all: no answer will come to what was sent, and none is
+    // reported. Queued key commands wait for the next port.
+    void abandonWait();
 
     void setHandler(frames::Family family, ReplyHandler handler);
     // Listeners are called in the order they were added.

@@ -76,16 +76,16 @@ constexpr Entry kEntries[] = {
           "(%2). Check that this port offers RFC 2217, or use tcp:// with the line set on the server."},
     Entry{Text::PortCauseServerClosed,
           "设备服务器 %1 接受连接后、展示台应答前就关闭了连接。它一次只服务一个客户端：请关闭连着它的其他程序"
-          "（该教室的控制台或另一个 standctl），然后重新选择串口。",
+          "（该教室的控制台或另一个 standctl），然后重试。",
           "The device server %1 closed the connection before the stand answered. It serves one client at "
           "a time: close the other program connected to it (the console in that room, another standctl), "
-          "then choose the port again."},
+          "then try again."},
     Entry{Text::PortCauseServerClosedWords,
           "设备服务器 %1 接受连接后、展示台应答前就关闭了连接，并说：“%2”。它一次只服务一个客户端：请关闭连着它的其他程序"
-          "（该教室的控制台或另一个 standctl），然后重新选择串口。",
+          "（该教室的控制台或另一个 standctl），然后重试。",
           "The device server %1 closed the connection before the stand answered, saying \"%2\". It serves "
           "one client at a time: close the other program connected to it (the console in that room, another "
-          "standctl), then choose the port again."},
+          "standctl), then try again."},
     Entry{Text::PortCauseOther, "无法打开 %1：%2", "%1 cannot be opened: %2"},
     Entry{Text::AudioCaption, "音频参数设置", "Audio Setup"},
     Entry{Text::AudioFactoryReset, "出厂初始化", "Initialization"},
