@@ -298,12 +298,6 @@ class WithCodes(Lab):
                          'the checked backup and the failed one leave no file behind')
 
 
-def standctl_has_force():
-    """Whether this standctl's backup write takes --force."""
-    run = subprocess.run([STANDCTL, 'backup', '--help'], capture_output=True, text=True, timeout=60)
-    return '--force' in run.stdout + run.stderr
-
-
 class PacketCount(Lab):
     """A backup with another number of packets than the stand's memory: refused unless forced."""
 
@@ -327,7 +321,6 @@ class PacketCount(Lab):
         with open(stand_file, 'rb') as f:
             self.assertEqual(f.read(), memory(12, 4), 'a refused restore writes nothing')
 
-    @unittest.skipUnless(STANDCTL and standctl_has_force(), 'this standctl has no backup write --force')
     def test_forced(self):
         r, stand_file, other = self.restore(True)
         self.assertTrue(r['restore, forced']['room101']['changed'])
