@@ -55,6 +55,9 @@ constexpr Entry kEntries[] = {
           "group of the settings file."},
     Entry{Text::PortCauseMissing, "%1 不存在。请检查适配器是否接好，设备名称是否正确。",
           "%1 does not exist. Check that the adapter is plugged in and the device name is right."},
+    Entry{Text::PortCauseHostNotFound, "找不到 %1 中的主机。请检查主机名是否写对，以及本机的网络和 DNS 设置。",
+          "The host name of %1 could not be found. Check the name, and this computer's network and DNS "
+          "settings."},
     Entry{Text::PortCauseBusy, "%1 正被其他程序使用。请关闭该程序后重新选择串口。",
           "%1 is in use by another program. Close that program and choose the port again."},
     Entry{Text::PortCauseNoPermission,

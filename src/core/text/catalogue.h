@@ -43,6 +43,7 @@ enum class Text {
     PortItemNone,      // port
     PortCauseNoDevice,
     PortCauseMissing,      // device
+    PortCauseHostNotFound, // device
     PortCauseBusy,         // device
     PortCauseNoPermission, // device, group, user
     PortCauseRefused,      // device

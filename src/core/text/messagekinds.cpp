@@ -67,6 +67,7 @@ constexpr Row kRows[] = {
     ROW(PortItemNone, Caption),
     ROW(PortCauseNoDevice, Box),
     ROW(PortCauseMissing, Box),
+    ROW(PortCauseHostNotFound, Box),
     ROW(PortCauseBusy, Box),
     ROW(PortCauseNoPermission, Box),
     ROW(PortCauseRefused, Box),
