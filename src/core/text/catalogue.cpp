@@ -30,6 +30,9 @@ constexpr Entry kEntries[] = {
     Entry{Text::BackupEntry, "设置导入/导出", "Code Import/Export"},
     Entry{Text::HelpMenu, "帮助", "Help"},
     Entry{Text::HelpContentsEntry, "使用帮助(F1)", "Contents (F1)"},
+    Entry{Text::HelpNotOpened, "本机没有能打开使用帮助的程序。使用帮助在 %1，请用文件管理器或网页浏览器打开它。",
+          "No program on this computer opens the guide. It is %1: open it from a file manager or a web "
+          "browser."},
     Entry{Text::AboutEntry, "关于", "About"},
     Entry{Text::AboutCaption, "About", "About"},
     Entry{Text::AboutCredit, "Designed by the stand console team, version 1.02, December 2026",

@@ -22,6 +22,7 @@ enum class Text {
     BackupEntry,
     HelpMenu,
     HelpContentsEntry,
+    HelpNotOpened, // the guide's path
     AboutEntry,
     AboutCaption,
     AboutCredit,

@@ -48,6 +48,7 @@ constexpr Row kRows[] = {
     ROW(BackupEntry, Caption),
     ROW(HelpMenu, Caption),
     ROW(HelpContentsEntry, Caption),
+    ROW(HelpNotOpened, Box),
     ROW(AboutEntry, Caption),
     ROW(AboutCaption, Caption),
     ROW(AboutCredit, Caption),
