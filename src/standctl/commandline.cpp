@@ -195,6 +195,22 @@ std::optional<UsageError> parseLevel(Parser &p, const QString &given, Command &c
     return std::nullopt;
 }
 
+// A serial device path, COMn, or an address of a device server. A bare "ttyUSB0" or a "udp://"
+// would fail only once opened, with advice about adapters that does not fit the mistake.
+bool isPortForm(const QString &port)
+{
+    static const QRegularExpression comPort(QStringLiteral("^COM[0-9]+$"), QRegularExpression::CaseInsensitiveOption);
+    if (port.contains(QLatin1String("://")))
+        return isNetworkDevice(port);
+    if (comPort.match(port).hasMatch())
+        return true;
+#ifdef Q_OS_WIN
+    if (port.contains(QLatin1Char('\\')))
+        return true;
+#endif
+    return port.contains(QLatin1Char('/'));
+}
+
 // A stand a line: NAME PORT. Blank lines and # comments are skipped.
 std::optional<UsageError> readStandsFile(const Catalogue &cat, const QString &file, Command &c)
 {
@@ -607,6 +623,8 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
     if (c.ports.isEmpty())
         return UsageError{cat(Text::CtlMissingPort)};
     for (int i = 0; i < c.ports.size(); ++i) {
+        if (!isPortForm(c.ports[i]))
+            return UsageError{cat(Text::CtlPortForm).arg(c.ports[i])};
         if (isNetworkDevice(c.ports[i]) && !tcpAddressOf(c.ports[i]))
             return UsageError{cat(Text::CtlBadPort).arg(c.ports[i])};
         if (c.ports.indexOf(c.ports[i]) != i)

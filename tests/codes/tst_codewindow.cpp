@@ -179,7 +179,7 @@ private slots:
         const Catalogue cat(Language::English);
         const ParseResult r = parseCommandLine({QStringLiteral("code"), QStringLiteral("write"), QString::number(zone),
                                                 QStringLiteral("--model"), name, QStringLiteral("--function"),
-                                                QLatin1String(zone == 0 ? "open" : "close"), QStringLiteral("--port"), QStringLiteral("p")},
+                                                QLatin1String(zone == 0 ? "open" : "close"), QStringLiteral("--port"), QStringLiteral("/dev/p")},
                                                cat, rig.folder.path() + QStringLiteral("/code.txt"));
         if (const auto *e = std::get_if<UsageError>(&r))
             QFAIL(qPrintable(e->text));
