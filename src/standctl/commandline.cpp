@@ -421,11 +421,46 @@ std::optional<UsageError> checkBackupFile(const Catalogue &cat, const QString &f
     return std::nullopt;
 }
 
+// A file as the file system tells files apart: absolute, cleaned, and without case where the
+// file system ignores it.
+QString fileKey(const QString &file)
+{
+    const QString path = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return path.toCaseFolded();
+#else
+    return path;
+#endif
+}
+
+// Names made safe for a file name can meet ("a/b" and "a_b"): two stands saved to one file
+// would both say "saved" and one backup would be gone.
+std::optional<UsageError> checkOutputsApart(const Catalogue &cat, const Command &c)
+{
+    QHash<QString, int> owner; // file key -> the stand that writes it
+    auto label = [&c](int i) { return c.names.value(i).isEmpty() ? c.ports[i] : c.names[i]; };
+    for (int i = 0; i < c.ports.size(); ++i) {
+        const QString file = outputFileFor(c.file, i, c.ports[i], c.names.value(i));
+        QStringList files{file};
+        if (c.withCodes)
+            files << settingsFileFor(file);
+        for (const QString &f : std::as_const(files)) {
+            const auto first = owner.constFind(fileKey(f));
+            if (first != owner.cend() && *first != i)
+                return UsageError{cat(Text::CtlSameOutput).arg(label(*first), label(i), QDir::cleanPath(f))};
+            owner.insert(fileKey(f), i);
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<UsageError> checkOutput(const Catalogue &cat, const Command &c)
 {
     if (c.ports.size() > 1 && !c.file.contains(QLatin1String("{n}")) && !c.file.contains(QLatin1String("{port}"))
         && !c.file.contains(QLatin1String("{name}")))
         return UsageError{cat(Text::CtlOutputPattern)};
+    if (auto e = checkOutputsApart(cat, c))
+        return e;
     const QFileInfo dir(QFileInfo(c.file).absolutePath());
     if (!dir.exists())
         return UsageError{cat(Text::CtlNoFolder).arg(c.file, dir.absoluteFilePath()), ExitFile};

@@ -99,6 +99,50 @@ private slots:
         codedOk_ = make("codedok.bin", 2 * 512);
         text("codedok.codes", "slot 0 9600 01 02\nslot 1 empty\npower 5 on rs232 20 3\n");
         text("coded.codes", "# a stand\nslot 0 9600 01 02\nslot 5 empty\n");
+        text("slash.stands", "a/b /dev/ttyUSB0\na_b /dev/ttyUSB1\n");
+        text("dots.stands", "a.b /dev/ttyUSB0\na:b /dev/ttyUSB1\n");
+        text("apart.stands", "a-b /dev/ttyUSB0\na_b /dev/ttyUSB1\n");
+        text("suffixes.stands", "bin /dev/ttyUSB0\ncodes /dev/ttyUSB1\n");
+        text("byport.stands", "_dev_ttyS0 /dev/ttyUSB0\n");
+    }
+
+    // Names made safe for a file name can meet: two stands that would write one file are
+    // refused before any is read, naming both; names that stay apart pass.
+    void outputFilesApart_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("error"); // empty: accepted
+        QTest::newRow("a/b and a_b") << "backup read -o @DIR/{name}.bin --stands @DIR/slash.stands"
+                                     << "a/b and a_b would both be saved to @DIR/a_b.bin";
+        QTest::newRow("a.b and a:b") << "backup read -o @DIR/{name}.bin --stands @DIR/dots.stands"
+                                     << "a.b and a:b would both be saved to @DIR/a_b.bin";
+        QTest::newRow("{port}: two devices, one name") << "backup read -o @DIR/{port}.bin --port /dev/ttyS0 --port _dev/ttyS0"
+                                                       << "/dev/ttyS0 and _dev/ttyS0 would both be saved to @DIR/_dev_ttyS0.bin";
+        QTest::newRow("{name}: a stand named as another's port")
+            << "backup read -o @DIR/{name}.bin --stands @DIR/byport.stands --port /dev/ttyS0"
+            << "_dev_ttyS0 and /dev/ttyS0 would both be saved to @DIR/_dev_ttyS0.bin";
+        QTest::newRow("one file by two paths") << "backup read -o @DIR/s{n}/../x.bin --port /dev/p --port /dev/q"
+                                               << "/dev/p and /dev/q would both be saved to @DIR/x.bin";
+        QTest::newRow("a backup where another's codes go")
+            << "backup read --with-codes -o @DIR/room.{name} --stands @DIR/suffixes.stands"
+            << "bin and codes would both be saved to @DIR/room.codes";
+        QTest::newRow("names that stay apart") << "backup read -o @DIR/{name}.bin --stands @DIR/apart.stands" << "";
+        QTest::newRow("bin and codes without --with-codes") << "backup read -o @DIR/room.{name} --stands @DIR/suffixes.stands" << "";
+        QTest::newRow("{n} keeps them apart") << "backup read -o @DIR/{n}-{name}.bin --stands @DIR/slash.stands" << "";
+    }
+    void outputFilesApart()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, error);
+        const ParseResult r = parseCommandLine(split(expand(line)), kCat, keyFile());
+        const auto *e = std::get_if<UsageError>(&r);
+        if (error.isEmpty()) {
+            QVERIFY2(!e, e ? qPrintable(e->text) : "");
+            return;
+        }
+        QVERIFY2(e, "accepted");
+        QCOMPARE(e->status, int(ExitUsage));
+        QVERIFY2(e->text.contains(expand(error)), qPrintable(e->text));
     }
 
     // Stands by name: the file's stands first, then the --port ones, which have no name.

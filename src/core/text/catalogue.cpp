@@ -330,6 +330,7 @@ constexpr Entry kEntries[] = {
     Entry{Text::CtlModelNoCode, kSameInBoth, "%1 has no %2 code in the library"},
     Entry{Text::CtlModelBaud, kSameInBoth, "%1 has a baud rate the stand does not know: %2"},
     Entry{Text::CtlResultBadReply, kSameInBoth, "bad reply"},
+    Entry{Text::CtlSameOutput, kSameInBoth, "%1 and %2 would both be saved to %3, and one backup would be lost: rename a stand, or put {n} in the output name"},
     Entry{Text::CtlPortForm, kSameInBoth, "%1 is not a port: a port is a serial device path such as /dev/ttyUSB0 or COM3, tcp://HOST:PORT or rfc2217://HOST:PORT"},
 };
 
