@@ -469,6 +469,96 @@ std::optional<UsageError> checkOutput(const Catalogue &cat, const Command &c)
     return std::nullopt;
 }
 
+// The command words, and the argument each job takes after them.
+struct CommandWords
+{
+    const char *group;
+    const char *op; // nullptr: the group alone names the job
+    Job job;
+    const char *argument;
+};
+
+constexpr CommandWords kCommands[]{
+    {"probe", nullptr, Job::Probe, nullptr},         {"key", nullptr, Job::Key, "NAME|HEX"},
+    {"code", "write", Job::CodeWrite, "SLOT"},       {"code", "read", Job::CodeRead, "SLOT"},
+    {"code", "delete", Job::CodeDelete, "SLOT"},     {"power", "read", Job::PowerRead, nullptr},
+    {"power", "write", Job::PowerWrite, nullptr},    {"backup", "read", Job::BackupRead, nullptr},
+    {"backup", "write", Job::BackupWrite, "FILE"},   {"clone", nullptr, Job::Clone, nullptr},
+    {"serial", "read", Job::SerialRead, nullptr},    {"serial", "write", Job::SerialWrite, "N"},
+    {"sensitivity", "read", Job::SensitivityRead, nullptr}, {"sensitivity", "write", Job::SensitivityWrite, "LEVEL"},
+    {"ports", nullptr, Job::Ports, nullptr},         {"keys", nullptr, Job::Keys, nullptr},
+    {"library", "brands", Job::LibraryBrands, nullptr}, {"library", "models", Job::LibraryModels, "BRAND"},
+    {"library", "show", Job::LibraryShow, "BRAND/MODEL"},
+};
+
+// Not a job: it prints a usage.
+const QLatin1String kHelpCommand("help");
+
+// The first words of the commands, in the order the usage lists them.
+QStringList commandGroups()
+{
+    QStringList groups;
+    for (const CommandWords &w : kCommands)
+        if (!groups.contains(QLatin1String(w.group)))
+            groups << QLatin1String(w.group);
+    return groups << kHelpCommand;
+}
+
+// Edits between two words, a swap of neighbours counting as one: "prbe" and "raed" are one off.
+int editDistance(const QString &a, const QString &b)
+{
+    const qsizetype n = a.size(), m = b.size();
+    QList<QList<int>> d(n + 1, QList<int>(m + 1, 0));
+    for (qsizetype i = 0; i <= n; ++i)
+        d[i][0] = int(i);
+    for (qsizetype j = 0; j <= m; ++j)
+        d[0][j] = int(j);
+    for (qsizetype i = 1; i <= n; ++i)
+        for (qsizetype j = 1; j <= m; ++j) {
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[n][m];
+}
+
+// What a mistyped command probably meant: the only candidate it starts, or the nearest ones
+// when they are near enough that the guess is worth making (one edit in a short word, two in a
+// longer one).
+QStringList nearestCommands(const QString &given, const QStringList &candidates)
+{
+    const QString typed = given.toLower();
+    QStringList starting;
+    for (const QString &c : candidates)
+        if (!typed.isEmpty() && c.startsWith(typed))
+            starting << c;
+    if (starting.size() == 1)
+        return starting;
+    const int reach = typed.size() <= 3 ? 1 : 2;
+    QStringList nearest;
+    int best = reach;
+    for (const QString &c : candidates) {
+        const int d = editDistance(typed, c);
+        if (d < best) {
+            best = d;
+            nearest.clear();
+        }
+        if (d == best)
+            nearest << c;
+    }
+    return nearest;
+}
+
+UsageError unknownCommand(const Catalogue &cat, const QString &given, const QStringList &candidates)
+{
+    const QString all = candidates.join(QStringLiteral(", "));
+    const QStringList near = nearestCommands(given, candidates);
+    if (near.isEmpty())
+        return UsageError{cat(Text::CtlUnknownCommand).arg(given, all)};
+    return UsageError{cat(Text::CtlUnknownCommandNear).arg(given, near.join(QStringLiteral(" or ")), all)};
+}
+
 Text helpOf(const QString &group)
 {
     if (group == QLatin1String("probe"))
@@ -538,6 +628,13 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
         return HelpRequest{cat(helpOf(group))};
     if (group.isEmpty())
         return UsageError{cat(Text::CtlUsage)};
+    if (group == kHelpCommand) {
+        // "help COMMAND" is "COMMAND --help".
+        const QString topic = p.positional.value(1);
+        if (!topic.isEmpty() && topic != kHelpCommand && !commandGroups().contains(topic))
+            return unknownCommand(cat, topic, commandGroups());
+        return HelpRequest{cat(helpOf(topic))};
+    }
 
     Command c;
     QStringList rest = p.positional.mid(1);
@@ -545,37 +642,12 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
     auto missing = [&](const QString &what, const QString &needs) {
         return UsageError{cat(Text::CtlMissingArgument).arg(what, needs)};
     };
-    // The command words, and the argument each job takes after them.
-    struct CommandWords
-    {
-        const char *group;
-        const char *op; // nullptr: the group alone names the job
-        Job job;
-        const char *argument;
-    };
-    static constexpr CommandWords kCommands[]{
-        {"probe", nullptr, Job::Probe, nullptr},         {"key", nullptr, Job::Key, "NAME|HEX"},
-        {"code", "write", Job::CodeWrite, "SLOT"},       {"code", "read", Job::CodeRead, "SLOT"},
-        {"code", "delete", Job::CodeDelete, "SLOT"},     {"power", "read", Job::PowerRead, nullptr},
-        {"power", "write", Job::PowerWrite, nullptr},    {"backup", "read", Job::BackupRead, nullptr},
-        {"backup", "write", Job::BackupWrite, "FILE"},   {"ports", nullptr, Job::Ports, nullptr},
-        {"serial", "read", Job::SerialRead, nullptr},    {"serial", "write", Job::SerialWrite, "N"},
-        {"sensitivity", "read", Job::SensitivityRead, nullptr}, {"sensitivity", "write", Job::SensitivityWrite, "LEVEL"},
-        {"library", "brands", Job::LibraryBrands, nullptr}, {"library", "models", Job::LibraryModels, "BRAND"},
-        {"library", "show", Job::LibraryShow, "BRAND/MODEL"},
-        {"keys", nullptr, Job::Keys, nullptr},
-        {"clone", nullptr, Job::Clone, nullptr},
-    };
     QStringList ops;
-    bool known = false;
     for (const CommandWords &w : kCommands)
-        if (group == QLatin1String(w.group)) {
-            known = true;
-            if (w.op)
-                ops << QLatin1String(w.op);
-        }
-    if (!known)
-        return UsageError{cat(Text::CtlUnknownCommand).arg(group)};
+        if (group == QLatin1String(w.group) && w.op)
+            ops << QLatin1String(w.op);
+    if (!commandGroups().contains(group))
+        return unknownCommand(cat, group, commandGroups());
     const QString op = ops.isEmpty() ? QString() : take();
     if (!ops.isEmpty() && op.isEmpty())
         return missing(group, ops.mid(0, ops.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + ops.last());
@@ -583,8 +655,12 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
         return group == QLatin1String(w.group) && (!w.op || op == QLatin1String(w.op));
     });
     const QString name = op.isEmpty() ? group : group + QLatin1Char(' ') + op;
-    if (words == std::end(kCommands))
-        return UsageError{cat(Text::CtlUnknownCommand).arg(name)};
+    if (words == std::end(kCommands)) {
+        QStringList commands;
+        for (const QString &o : std::as_const(ops))
+            commands << group + QLatin1Char(' ') + o;
+        return unknownCommand(cat, name, commands);
+    }
     c.job = words->job;
     const QString argument = words->argument ? take() : QString();
     if (words->argument && argument.isEmpty())

@@ -410,6 +410,45 @@ private slots:
             QVERIFY2(!e->text.contains(QLatin1Char('\n')), "one line");
     }
 
+    // A mistyped command is named with the nearest commands, when one is near, and every
+    // command is listed: those of its group for a mistyped second word.
+    void unknownCommands_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("suggestion"); // empty: none
+        QTest::addColumn<QString>("commands");
+        const QString all = QStringLiteral("probe, key, code, power, backup, clone, serial, sensitivity, ports, keys, library, help");
+        QTest::newRow("a letter left out") << "prbe --port /dev/p" << "prbe" << "probe" << all;
+        QTest::newRow("two letters swapped") << "backup raed -o x.bin --port /dev/p" << "backup raed" << "backup read"
+                                             << "backup read, backup write";
+        QTest::newRow("in capitals") << "CLONE --from /dev/p --to /dev/q" << "CLONE" << "clone" << all;
+        QTest::newRow("two off in a long word") << "lirbray brands" << "lirbray" << "library" << all;
+        QTest::newRow("the start of one command") << "sens read --port /dev/p" << "sens" << "sensitivity" << all;
+        QTest::newRow("as near to two") << "kes" << "kes" << "key or keys" << all;
+        QTest::newRow("two off in a short word") << "kyx" << "kyx" << "" << all;
+        QTest::newRow("nothing near") << "reboot --port /dev/p" << "reboot" << "" << all;
+        QTest::newRow("the start of two") << "p --port /dev/p" << "p" << "" << all;
+        QTest::newRow("a second word nothing like") << "code erase 2 --port /dev/p" << "code erase" << ""
+                                                    << "code write, code read, code delete";
+        QTest::newRow("help of a typo") << "help clnoe" << "clnoe" << "clone" << all;
+    }
+    void unknownCommands()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, given);
+        QFETCH(QString, suggestion);
+        QFETCH(QString, commands);
+        const ParseResult r = parseCommandLine(split(line), kCat, keyFile());
+        const auto *e = std::get_if<UsageError>(&r);
+        QVERIFY2(e, "accepted");
+        QCOMPARE(e->status, int(ExitUsage));
+        const QString near = suggestion.isEmpty() ? QString() : QStringLiteral("; did you mean %1?").arg(suggestion);
+        QVERIFY2(e->text.startsWith(QStringLiteral("unknown command: ") + given + near), qPrintable(e->text));
+        QVERIFY2(e->text.contains(QLatin1String("did you mean")) == !suggestion.isEmpty(), qPrintable(e->text));
+        QVERIFY2(e->text.endsWith(commands), qPrintable(e->text));
+    }
+
     void help_data()
     {
         QTest::addColumn<QString>("line");
@@ -426,6 +465,13 @@ private slots:
         QTest::newRow("library") << "library show --help" << "usage: standctl library brands";
         QTest::newRow("keys") << "keys --help" << "usage: standctl keys";
         QTest::newRow("clone") << "clone --help" << "usage: standctl clone";
+        QTest::newRow("help, alone") << "help" << "usage: standctl COMMAND";
+        QTest::newRow("help probe") << "help probe" << "usage: standctl probe";
+        QTest::newRow("help code") << "help code" << "usage: standctl code write";
+        QTest::newRow("help backup read") << "help backup read" << "usage: standctl backup read";
+        QTest::newRow("help sensitivity") << "help sensitivity" << "usage: standctl serial read";
+        QTest::newRow("help clone") << "help clone" << "usage: standctl clone";
+        QTest::newRow("help help") << "help help" << "usage: standctl COMMAND";
         QTest::newRow("version") << "--version" << "standctl " STAND_VERSION;
         QTest::newRow("version before help") << "probe --version --help --port /dev/p" << "standctl " STAND_VERSION;
     }

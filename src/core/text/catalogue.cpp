@@ -211,7 +211,7 @@ constexpr Entry kEntries[] = {
     Entry{Text::CtlHelpPower, kSameInBoth, "usage: standctl power read --port DEVICE ...\n       standctl power write --minutes M [--input-code rs232|ir --delay S --count N] --port DEVICE ...\n--minutes: power-off delay, 1..10 minutes. --input-code: after power-on, send the input code by RS-232 or infrared, S seconds after power-on (10, 15 ... 60; 10 unless given), N times (1..10; 1 unless given). Without --input-code no input code is sent."},
     Entry{Text::CtlHelpBackup, kSameInBoth, "usage: standctl backup read -o FILE --port DEVICE ...\n       standctl backup write FILE --port DEVICE ...\nread: the stand\'s settings memory into FILE, which is written only when the whole memory arrived; with several ports FILE must hold {n} (the port\'s place, 1, 2 ...), {port} (its name) or {name} (the stand\'s name in a --stands file).\nwrite: FILE, a backup file of at most 128 packets of 512 bytes, into every stand.\nA backup file holds the settings memory only, exactly as the backup window saves it; the code slots and the power settings are kept apart from it. --with-codes: read also saves them to FILE.codes beside FILE (room101.bin: room101.codes), a text file with a line each: 'slot N BAUD HEX...', 'slot N empty', 'power MINUTES on|off rs232|ir DELAY COUNT'; both files are written only when all of it arrived. write also restores them from there, then reads the memory, the slots and the power settings back and says what differs, if anything."},
     Entry{Text::CtlErrorPrefix, kSameInBoth, "standctl: "},
-    Entry{Text::CtlUnknownCommand, kSameInBoth, "unknown command: %1 (probe, key, code, power or backup)"},
+    Entry{Text::CtlUnknownCommand, kSameInBoth, "unknown command: %1; the commands: %2"},
     Entry{Text::CtlUnknownOption, kSameInBoth, "unknown option: %1"},
     Entry{Text::CtlMissingValue, kSameInBoth, "%1 needs a value"},
     Entry{Text::CtlUnexpectedArgument, kSameInBoth, "unexpected argument: %1"},
@@ -330,6 +330,7 @@ constexpr Entry kEntries[] = {
     Entry{Text::CtlModelNoCode, kSameInBoth, "%1 has no %2 code in the library"},
     Entry{Text::CtlModelBaud, kSameInBoth, "%1 has a baud rate the stand does not know: %2"},
     Entry{Text::CtlResultBadReply, kSameInBoth, "bad reply"},
+    Entry{Text::CtlUnknownCommandNear, kSameInBoth, "unknown command: %1; did you mean %2? The commands: %3"},
     Entry{Text::CtlSameOutput, kSameInBoth, "%1 and %2 would both be saved to %3, and one backup would be lost: rename a stand, or put {n} in the output name"},
     Entry{Text::CtlPortForm, kSameInBoth, "%1 is not a port: a port is a serial device path such as /dev/ttyUSB0 or COM3, tcp://HOST:PORT or rfc2217://HOST:PORT"},
 };

@@ -306,6 +306,7 @@ enum class Text {
     CtlModelNoCode,
     CtlModelBaud,
     CtlResultBadReply,
+    CtlUnknownCommandNear,
     CtlSameOutput,
     CtlPortForm,
     Count

@@ -321,6 +321,7 @@ constexpr Row kRows[] = {
     ROW(CtlModelNoCode, CommandLine),
     ROW(CtlModelBaud, CommandLine),
     ROW(CtlResultBadReply, CommandLine),
+    ROW(CtlUnknownCommandNear, CommandLine),
     ROW(CtlSameOutput, CommandLine),
     ROW(CtlPortForm, CommandLine),
 };
