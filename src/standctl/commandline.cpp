@@ -662,13 +662,17 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
         return unknownCommand(cat, name, commands);
     }
     c.job = words->job;
-    const QString argument = words->argument ? take() : QString();
-    if (words->argument && argument.isEmpty())
+    // A code from the library has a slot of its own: 0 opens, 1 closes.
+    const bool slotOfFunction = c.job == Job::CodeWrite && rest.isEmpty() && p.has("--model");
+    const QString argument = words->argument && !slotOfFunction ? take() : QString();
+    if (words->argument && argument.isEmpty() && !slotOfFunction)
         return missing(name, QLatin1String(words->argument));
 
     std::optional<UsageError> error;
     if (c.job == Job::Key)
         error = parseKey(p, argument, c);
+    else if (slotOfFunction)
+        c.slot = p.value("--function") == QLatin1String("close") ? 1 : 0;
     else if (c.job == Job::CodeWrite || c.job == Job::CodeRead || c.job == Job::CodeDelete)
         error = parseSlot(p, argument, c);
     else if (c.job == Job::BackupWrite)

@@ -201,6 +201,12 @@ private slots:
         QTest::newRow("backup write with codes") << "backup write --with-codes @CODEDOK --port /dev/p" << Job::BackupWrite << 0 << 0 << 1;
         QTest::newRow("library models") << "library models BenQ" << Job::LibraryModels << 0 << 0 << 0;
         QTest::newRow("library show") << "library show BenQ/SP920" << Job::LibraryShow << 0 << 0 << 0;
+        QTest::newRow("code write by model, no slot: open is 0") << "code write --model BenQ/SP920 --function open --port /dev/p"
+                                                                << Job::CodeWrite << 0 << 9 << 1;
+        QTest::newRow("code write by model, no slot: close is 1") << "code write --model BenQ/SP920 --function close --port /dev/p"
+                                                                 << Job::CodeWrite << 1 << 9 << 1;
+        QTest::newRow("code write by model, a slot given") << "code write 3 --model BenQ/SP920 --function close --port /dev/p"
+                                                          << Job::CodeWrite << 3 << 9 << 1;
         QTest::newRow("port COMn") << "probe --port COM3" << Job::Probe << 0 << 0 << 1;
         QTest::newRow("port, a relative path") << "probe --port ./pty0" << Job::Probe << 0 << 0 << 1;
         QTest::newRow("port, rfc2217") << "probe --port rfc2217://room102:4001" << Job::Probe << 0 << 0 << 1;
@@ -372,6 +378,9 @@ private slots:
         QTest::newRow("with codes, a bad line") << "backup write --with-codes @CODED --port /dev/p" << 1 << "coded.codes line 3: \"slot 5 empty\" is not a slot or power line";
         QTest::newRow("with codes on a probe") << "probe --with-codes --port /dev/p" << 2 << "unknown option: --with-codes";
         QTest::newRow("all slots to write") << "code write all --hex 01 --port /dev/p" << 2 << "slot all out of range";
+        QTest::newRow("hex code, no slot") << "code write --hex 01 --port /dev/p" << 2 << "code write needs SLOT";
+        QTest::newRow("model, no slot, no function") << "code write --model BenQ/SP920 --port /dev/p" << 2
+                                                     << "--model needs --function open or close, not nothing";
         QTest::newRow("port, an unknown scheme") << "probe --port udp://room102:4001" << 2
                                                  << "udp://room102:4001 is not a port: a port is a serial device path such as "
                                                     "/dev/ttyUSB0 or COM3, tcp://HOST:PORT or rfc2217://HOST:PORT";
