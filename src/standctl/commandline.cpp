@@ -159,7 +159,32 @@ std::optional<UsageError> parseSerialNumber(Parser &p, const QString &given, Com
     return std::nullopt;
 }
 
+// The listed name that the user's text stands for: the same name in any case (the exact one
+// first), or else, where `prefixes`, the only listed name that starts with it in any case.
+// Several candidates leave `name` empty; no candidate leaves both empty.
+struct ListedName
+{
+    QString name;
+    QStringList candidates;
+};
+
+ListedName listedName(const QStringList &listed, const QString &given, bool prefixes)
+{
+    if (listed.contains(given))
+        return {given, {given}};
+    QStringList same, starting;
+    for (const QString &name : listed) {
+        if (name.compare(given, Qt::CaseInsensitive) == 0)
+            same << name;
+        else if (prefixes && !given.isEmpty() && name.startsWith(given, Qt::CaseInsensitive))
+            starting << name;
+    }
+    const QStringList &found = same.isEmpty() ? starting : same;
+    return {found.size() == 1 ? found.first() : QString(), found};
+}
+
 // The library's files beside the program, and the names they list: a name is never a path.
+// Only a listed name goes on to the library, whatever the user wrote.
 std::optional<UsageError> parseLibraryName(Parser &p, const QString &given, Command &c)
 {
     c.libraryRoot = QFileInfo(p.keyFile).absoluteDir().filePath(QStringLiteral("232Code"));
@@ -178,11 +203,18 @@ std::optional<UsageError> parseLibraryName(Parser &p, const QString &given, Comm
     } else {
         c.brand = given;
     }
-    if (!brands.contains(c.brand))
+    const ListedName brand = listedName(brands, c.brand, false);
+    if (brand.name.isEmpty())
         return UsageError{p.cat(Text::CtlUnknownBrand).arg(c.brand)};
-    if (c.job == Job::LibraryShow && !ListModels(c.libraryRoot, c.brand).contains(model))
+    c.brand = brand.name;
+    if (c.job != Job::LibraryShow)
+        return std::nullopt;
+    const ListedName listed = listedName(ListModels(c.libraryRoot, c.brand), model, true);
+    if (listed.candidates.size() > 1)
+        return UsageError{p.cat(Text::CtlAmbiguousModel).arg(c.brand, model, listed.candidates.join(QStringLiteral(", ")))};
+    if (listed.name.isEmpty())
         return UsageError{p.cat(Text::CtlUnknownModel).arg(c.brand, model)};
-    c.model = model;
+    c.model = listed.name;
     return std::nullopt;
 }
 

@@ -386,7 +386,7 @@ private slots:
                                                     "/dev/ttyUSB0 or COM3, tcp://HOST:PORT or rfc2217://HOST:PORT";
         QTest::newRow("port, a bare device name") << "probe --port ttyUSB0" << 2 << "ttyUSB0 is not a port: a port is a serial device path";
         QTest::newRow("port, a bare name in a clone") << "clone --from /dev/p --to ttyUSB1" << 2 << "ttyUSB1 is not a port";
-        QTest::newRow("library, unknown brand") << "library models Benq" << 2 << "no brand \"Benq\"";
+        QTest::newRow("library, unknown brand") << "library models Benk" << 2 << "no brand \"Benk\"";
         QTest::newRow("library, a path for a brand") << "library show ../232Code/BenQ" << 2 << "no brand \"..\"";
         QTest::newRow("library, a path for a model") << "library show BenQ/../BenQ/SP920" << 2 << "no model \"../BenQ/SP920\" of BenQ";
         QTest::newRow("library, no model") << "library show BenQ" << 2 << "\"BenQ\" is not BRAND/MODEL";
@@ -456,6 +456,53 @@ private slots:
         QVERIFY2(e->text.startsWith(QStringLiteral("unknown command: ") + given + near), qPrintable(e->text));
         QVERIFY2(e->text.contains(QLatin1String("did you mean")) == !suggestion.isEmpty(), qPrintable(e->text));
         QVERIFY2(e->text.endsWith(commands), qPrintable(e->text));
+    }
+
+    // Brands and models in any case, a model by the start of its name: what reaches the library
+    // is always the name it lists.
+    void libraryNames_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("brand");
+        QTest::addColumn<QString>("model"); // empty with an error
+        QTest::addColumn<QString>("error");
+        QTest::newRow("as listed") << "Acme/P100" << "Acme" << "P100" << "";
+        QTest::newRow("any case") << "acme/p100" << "Acme" << "P100" << "";
+        QTest::newRow("the exact one before another case") << "Acme/Twin" << "Acme" << "Twin" << "";
+        QTest::newRow("a unique start") << "ACME/p1" << "Acme" << "P100" << "";
+        QTest::newRow("a start in another case") << "acme/wide" << "Acme" << "Wide Screen" << "";
+        QTest::newRow("an ambiguous start") << "Acme/P" << "" << "" << "\"P\" starts more than one model of Acme: P100, P200";
+        QTest::newRow("the exact one, in capitals") << "Acme/TWIN" << "Acme" << "TWIN" << "";
+        QTest::newRow("two names in other cases") << "Acme/twin" << "" << "" << "\"twin\" starts more than one model of Acme: TWIN, Twin";
+        QTest::newRow("the start of a brand is no brand") << "Ac/P100" << "" << "" << "no brand \"Ac\"";
+        QTest::newRow("a path is no start") << "Acme/../Acme/P100" << "" << "" << "no model \"../Acme/P100\" of Acme";
+        QTest::newRow("no such model") << "Acme/Q" << "" << "" << "no model \"Q\" of Acme";
+    }
+    void libraryNames()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, brand);
+        QFETCH(QString, model);
+        QFETCH(QString, error);
+        // A library beside standctl's files of its own.
+        QTemporaryDir home;
+        const QDir root(home.filePath(QStringLiteral("232Code")));
+        QVERIFY(root.mkpath(QStringLiteral("Acme")));
+        for (const char *name : {"P100", "P200", "Wide Screen", "Twin", "TWIN"}) {
+            QFile f(root.filePath(QStringLiteral("Acme/%1.ini").arg(QLatin1String(name))));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Option]\nBaudRate=9600\nOpen=01\nClose=02\n");
+        }
+        const ParseResult r = parseCommandLine({QStringLiteral("library"), QStringLiteral("show"), given}, kCat,
+                                               home.filePath(QStringLiteral("code.txt")));
+        if (const auto *e = std::get_if<UsageError>(&r)) {
+            QVERIFY2(!error.isEmpty(), qPrintable(e->text));
+            QVERIFY2(e->text.contains(error), qPrintable(e->text));
+            return;
+        }
+        QVERIFY2(error.isEmpty(), "accepted");
+        QCOMPARE(std::get<Command>(r).brand, brand);
+        QCOMPARE(std::get<Command>(r).model, model);
     }
 
     void help_data()

@@ -333,6 +333,7 @@ constexpr Entry kEntries[] = {
     Entry{Text::CtlUnknownCommandNear, kSameInBoth, "unknown command: %1; did you mean %2? The commands: %3"},
     Entry{Text::CtlSameOutput, kSameInBoth, "%1 and %2 would both be saved to %3, and one backup would be lost: rename a stand, or put {n} in the output name"},
     Entry{Text::CtlPortForm, kSameInBoth, "%1 is not a port: a port is a serial device path such as /dev/ttyUSB0 or COM3, tcp://HOST:PORT or rfc2217://HOST:PORT"},
+    Entry{Text::CtlAmbiguousModel, kSameInBoth, "\"%2\" starts more than one model of %1: %3"},
 };
 
 constexpr bool entriesInOrder()

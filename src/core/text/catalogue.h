@@ -309,6 +309,7 @@ enum class Text {
     CtlUnknownCommandNear,
     CtlSameOutput,
     CtlPortForm,
+    CtlAmbiguousModel,
     Count
 };
 

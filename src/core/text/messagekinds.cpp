@@ -324,6 +324,7 @@ constexpr Row kRows[] = {
     ROW(CtlUnknownCommandNear, CommandLine),
     ROW(CtlSameOutput, CommandLine),
     ROW(CtlPortForm, CommandLine),
+    ROW(CtlAmbiguousModel, CommandLine),
 };
 
 #undef ROW
