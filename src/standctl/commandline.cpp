@@ -748,21 +748,30 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
                 return UsageError{cat(Text::CtlUnknownOption).arg(QLatin1String(option))};
         return c;
     }
-    if (c.job == Job::Clone) {
-        // The source first, then the targets: a clone names its roles, not a list of ports.
-        for (const char *option : {"--port", "--stands"})
-            if (p.has(option))
-                return UsageError{cat(Text::CtlUnknownOption).arg(QLatin1String(option))};
-        if (!p.has("--from") || !p.has("--to") || p.options.value(QStringLiteral("--from")).size() != 1)
-            return UsageError{cat(Text::CtlCloneNeeds)};
-        c.ports << *p.value("--from") << p.options.value(QStringLiteral("--to"));
-        for (int i = 0; i < c.ports.size(); ++i)
-            c.names << QString();
-    }
     // The stands of the files first, in their order, then those given by --port.
     for (const QString &file : p.options.value(QStringLiteral("--stands")))
         if (auto e = readStandsFile(cat, file, c))
             return *e;
+    if (c.job == Job::Clone) {
+        // The source first, then the targets: a clone names its roles, not a list of ports.
+        if (p.has("--port"))
+            return UsageError{cat(Text::CtlUnknownOption).arg(QStringLiteral("--port"))};
+        if (!p.has("--from") || p.options.value(QStringLiteral("--from")).size() != 1)
+            return UsageError{cat(Text::CtlCloneNeeds)};
+        // A stand of the stands file, by its name or its port, is the source and no target.
+        const QString from = *p.value("--from");
+        qsizetype named = c.names.indexOf(from);
+        if (named < 0)
+            named = c.ports.indexOf(from);
+        c.ports.prepend(named < 0 ? from : c.ports.takeAt(named));
+        c.names.prepend(named < 0 ? QString() : c.names.takeAt(named));
+        for (const QString &port : p.options.value(QStringLiteral("--to"))) {
+            c.ports << port;
+            c.names << QString();
+        }
+        if (c.ports.size() < 2)
+            return UsageError{cat(Text::CtlCloneNeeds)};
+    }
     for (const QString &port : p.options.value(QStringLiteral("--port"))) {
         c.ports << port;
         c.names << QString();

@@ -104,6 +104,7 @@ private slots:
         text("apart.stands", "a-b /dev/ttyUSB0\na_b /dev/ttyUSB1\n");
         text("suffixes.stands", "bin /dev/ttyUSB0\ncodes /dev/ttyUSB1\n");
         text("byport.stands", "_dev_ttyS0 /dev/ttyUSB0\n");
+        text("one.stands", "room101 /dev/ttyUSB0\n");
     }
 
     // Names made safe for a file name can meet: two stands that would write one file are
@@ -369,8 +370,9 @@ private slots:
         QTest::newRow("model and hex") << "code write 0 --model BenQ/SP920 --function open --hex 01 --port /dev/p" << 2 << "unknown option: --hex (with --model)";
         QTest::newRow("model unknown") << "code write 0 --model BenQ/SP921 --function open --port /dev/p" << 2 << "no model \"SP921\" of BenQ";
         QTest::newRow("function without model") << "code write 0 --function open --hex 01 --port /dev/p" << 2 << "--function (without --model)";
-        QTest::newRow("clone without targets") << "clone --from /dev/p" << 2 << "clone needs --from DEVICE and at least one --to DEVICE";
-        QTest::newRow("clone from two") << "clone --from /dev/p --from /dev/q --to /dev/r" << 2 << "clone needs --from DEVICE";
+        QTest::newRow("clone without targets") << "clone --from /dev/p" << 2
+                                               << "clone needs --from DEVICE|NAME and at least one target: --to DEVICE or --stands FILE";
+        QTest::newRow("clone from two") << "clone --from /dev/p --from /dev/q --to /dev/r" << 2 << "clone needs --from DEVICE|NAME";
         QTest::newRow("clone with --port") << "clone --from /dev/p --to /dev/q --port /dev/r" << 2 << "unknown option: --port";
         QTest::newRow("clone onto itself") << "clone --from /dev/p --to /dev/p" << 2 << "port /dev/p given twice";
         QTest::newRow("with codes, codes file missing") << "backup write --with-codes @BACKUP --port /dev/p --port /dev/q --port /dev/r --json" << 1
@@ -386,6 +388,10 @@ private slots:
                                                     "/dev/ttyUSB0 or COM3, tcp://HOST:PORT or rfc2217://HOST:PORT";
         QTest::newRow("port, a bare device name") << "probe --port ttyUSB0" << 2 << "ttyUSB0 is not a port: a port is a serial device path";
         QTest::newRow("port, a bare name in a clone") << "clone --from /dev/p --to ttyUSB1" << 2 << "ttyUSB1 is not a port";
+        QTest::newRow("clone, a stands file of the source only") << "clone --from room101 --stands @DIR/one.stands" << 2
+                                                                 << "clone needs --from DEVICE|NAME and at least one target";
+        QTest::newRow("clone, a stand's port twice") << "clone --from /dev/p --stands @STANDS --to /dev/ttyUSB0" << 2
+                                                     << "port /dev/ttyUSB0 given twice";
         QTest::newRow("library, unknown brand") << "library models Benk" << 2 << "no brand \"Benk\"";
         QTest::newRow("library, a path for a brand") << "library show ../232Code/BenQ" << 2 << "no brand \"..\"";
         QTest::newRow("library, a path for a model") << "library show BenQ/../BenQ/SP920" << 2 << "no model \"../BenQ/SP920\" of BenQ";
@@ -503,6 +509,35 @@ private slots:
         QVERIFY2(error.isEmpty(), "accepted");
         QCOMPARE(std::get<Command>(r).brand, brand);
         QCOMPARE(std::get<Command>(r).model, model);
+    }
+
+    // The source of a clone comes first; a stand of a stands file named by --from is the
+    // source, by its name or its port, and no target.
+    void cloneRoles_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("ports");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("devices") << "clone --from /dev/p --to /dev/q --to /dev/r" << QStringList{"/dev/p", "/dev/q", "/dev/r"}
+                                 << QStringList{"", "", ""};
+        QTest::newRow("a stand of the file by name") << "clone --stands @STANDS --from room102"
+                                                     << QStringList{"tcp://10.0.0.2:4001", "/dev/ttyUSB0"} << QStringList{"room102", "room101"};
+        QTest::newRow("a stand of the file by port") << "clone --stands @STANDS --from /dev/ttyUSB0"
+                                                     << QStringList{"/dev/ttyUSB0", "tcp://10.0.0.2:4001"} << QStringList{"room101", "room102"};
+        QTest::newRow("a device onto the file and more") << "clone --from /dev/p --stands @STANDS --to /dev/q"
+                                                         << QStringList{"/dev/p", "/dev/ttyUSB0", "tcp://10.0.0.2:4001", "/dev/q"}
+                                                         << QStringList{"", "room101", "room102", ""};
+    }
+    void cloneRoles()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, ports);
+        QFETCH(QStringList, names);
+        const ParseResult r = parseCommandLine(split(expand(line)), kCat, keyFile());
+        if (const auto *e = std::get_if<UsageError>(&r))
+            QFAIL(qPrintable(e->text));
+        QCOMPARE(std::get<Command>(r).ports, ports);
+        QCOMPARE(std::get<Command>(r).names, names);
     }
 
     void help_data()

@@ -325,7 +325,7 @@ constexpr Entry kEntries[] = {
     Entry{Text::CtlHelpClone, kSameInBoth, "usage: standctl clone --from DEVICE --to DEVICE [--to DEVICE ...]\nCopies one stand onto others: the settings memory (as backup read and write do), every code slot of both code windows (0..4 and 6..15) with its baud rate, and the power settings. Then reads all of it back from every target and says per stand what differs, if anything. The source is read first; a target that fails leaves the others going."},
     Entry{Text::CtlHelpKeys, kSameInBoth, "usage: standctl keys [--json]\nLists the key names that standctl key takes, with their key codes, from code.txt beside standctl."},
     Entry{Text::CtlKeysHeader, kSameInBoth, "KEY  CODE"},
-    Entry{Text::CtlCloneNeeds, kSameInBoth, "clone needs --from DEVICE and at least one --to DEVICE"},
+    Entry{Text::CtlCloneNeeds, kSameInBoth, "clone needs --from DEVICE|NAME and at least one target: --to DEVICE or --stands FILE"},
     Entry{Text::CtlModelFunction, kSameInBoth, "--model needs --function open or close, not %1"},
     Entry{Text::CtlModelNoCode, kSameInBoth, "%1 has no %2 code in the library"},
     Entry{Text::CtlModelBaud, kSameInBoth, "%1 has a baud rate the stand does not know: %2"},
