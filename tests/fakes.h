@@ -97,6 +97,7 @@ public:
     QList<Message> messages;
     QStringList openedDialogs;     // object names
     QStringList openedDocuments;
+    bool documentsOpen = true; // false: no program opens a document
     std::function<void(QDialog *)> onModal; // runs while the "modal" window is open
     std::function<void()> onMessage;        // runs while the box is open
 
@@ -115,7 +116,7 @@ public:
     bool openDocument(const QString &path) override
     {
         openedDocuments << path;
-        return true;
+        return documentsOpen;
     }
     // File dialogs answer with the next of `fileNames`, cancelled ("") when none is left.
     QStringList fileNames;

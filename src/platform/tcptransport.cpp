@@ -179,8 +179,8 @@ void TcpTransport::onError(QAbstractSocket::SocketError error)
         return;
     if (!connected_) {
         const OpenFailure::Cause cause = error == QAbstractSocket::ConnectionRefusedError ? OpenFailure::Cause::Refused
-                                         : error == QAbstractSocket::HostNotFoundError    ? OpenFailure::Cause::Missing
-                                                                                          : OpenFailure::Cause::Other;
+                                         : error == QAbstractSocket::HostNotFoundError ? OpenFailure::Cause::HostNotFound
+                                                                                       : OpenFailure::Cause::Other;
         fail(cause, socket_->errorString());
         return;
     }

@@ -160,7 +160,32 @@ std::optional<UsageError> parseSerialNumber(Parser &p, const QString &given, Com
     return std::nullopt;
 }
 
+// The listed name that the user's text stands for: the same name in any case (the exact one
+// first), or else, where `prefixes`, the only listed name that starts with it in any case.
+// Several candidates leave `name` empty; no candidate leaves both empty.
+struct ListedName
+{
+    QString name;
+    QStringList candidates;
+};
+
+ListedName listedName(const QStringList &listed, const QString &given, bool prefixes)
+{
+    if (listed.contains(given))
+        return {given, {given}};
+    QStringList same, starting;
+    for (const QString &name : listed) {
+        if (name.compare(given, Qt::CaseInsensitive) == 0)
+            same << name;
+        else if (prefixes && !given.isEmpty() && name.startsWith(given, Qt::CaseInsensitive))
+            starting << name;
+    }
+    const QStringList &found = same.isEmpty() ? starting : same;
+    return {found.size() == 1 ? found.first() : QString(), found};
+}
+
 // The library's files beside the program, and the names they list: a name is never a path.
+// Only a listed name goes on to the library, whatever the user wrote.
 std::optional<UsageError> parseLibraryName(Parser &p, const QString &given, Command &c)
 {
     c.libraryRoot = QFileInfo(p.keyFile).absoluteDir().filePath(QStringLiteral("232Code"));
@@ -179,11 +204,18 @@ std::optional<UsageError> parseLibraryName(Parser &p, const QString &given, Comm
     } else {
         c.brand = given;
     }
-    if (!brands.contains(c.brand))
+    const ListedName brand = listedName(brands, c.brand, false);
+    if (brand.name.isEmpty())
         return UsageError{p.cat(Text::CtlUnknownBrand).arg(c.brand)};
-    if (c.job == Job::LibraryShow && !ListModels(c.libraryRoot, c.brand).contains(model))
+    c.brand = brand.name;
+    if (c.job != Job::LibraryShow)
+        return std::nullopt;
+    const ListedName listed = listedName(ListModels(c.libraryRoot, c.brand), model, true);
+    if (listed.candidates.size() > 1)
+        return UsageError{p.cat(Text::CtlAmbiguousModel).arg(c.brand, model, listed.candidates.join(QStringLiteral(", ")))};
+    if (listed.name.isEmpty())
         return UsageError{p.cat(Text::CtlUnknownModel).arg(c.brand, model)};
-    c.model = model;
+    c.model = listed.name;
     return std::nullopt;
 }
 
@@ -194,6 +226,22 @@ std::optional<UsageError> parseLevel(Parser &p, const QString &given, Command &c
         return UsageError{p.cat(Text::CtlBadLevel).arg(given).arg(ServiceRequests::kLevels)};
     c.levelIndex = *n - 1;
     return std::nullopt;
+}
+
+// A serial device path, COMn, or an address of a device server. A bare "ttyUSB0" or a "udp://"
+// would fail only once opened, with advice about adapters that does not fit the mistake.
+bool isPortForm(const QString &port)
+{
+    static const QRegularExpression comPort(QStringLiteral("^COM[0-9]+$"), QRegularExpression::CaseInsensitiveOption);
+    if (port.contains(QLatin1String("://")))
+        return isNetworkDevice(port);
+    if (comPort.match(port).hasMatch())
+        return true;
+#ifdef Q_OS_WIN
+    if (port.contains(QLatin1Char('\\')))
+        return true;
+#endif
+    return port.contains(QLatin1Char('/'));
 }
 
 // A stand a line: NAME PORT. Blank lines and # comments are skipped.
@@ -406,17 +454,142 @@ std::optional<UsageError> checkBackupFile(const Catalogue &cat, const QString &f
     return std::nullopt;
 }
 
+// A file as the file system tells files apart: absolute, cleaned, and without case where the
+// file system ignores it.
+QString fileKey(const QString &file)
+{
+    const QString path = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return path.toCaseFolded();
+#else
+    return path;
+#endif
+}
+
+// Names made safe for a file name can meet ("a/b" and "a_b"): two stands saved to one file
+// would both say "saved" and one backup would be gone.
+std::optional<UsageError> checkOutputsApart(const Catalogue &cat, const Command &c)
+{
+    QHash<QString, int> owner; // file key -> the stand that writes it
+    auto label = [&c](int i) { return c.names.value(i).isEmpty() ? c.ports[i] : c.names[i]; };
+    for (int i = 0; i < c.ports.size(); ++i) {
+        const QString file = outputFileFor(c.file, i, c.ports[i], c.names.value(i));
+        QStringList files{file};
+        if (c.withCodes)
+            files << settingsFileFor(file);
+        for (const QString &f : std::as_const(files)) {
+            const auto first = owner.constFind(fileKey(f));
+            if (first != owner.cend() && *first != i)
+                return UsageError{cat(Text::CtlSameOutput).arg(label(*first), label(i), QDir::cleanPath(f))};
+            owner.insert(fileKey(f), i);
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<UsageError> checkOutput(const Catalogue &cat, const Command &c)
 {
     if (c.ports.size() > 1 && !c.file.contains(QLatin1String("{n}")) && !c.file.contains(QLatin1String("{port}"))
         && !c.file.contains(QLatin1String("{name}")))
         return UsageError{cat(Text::CtlOutputPattern)};
+    if (auto e = checkOutputsApart(cat, c))
+        return e;
     const QFileInfo dir(QFileInfo(c.file).absolutePath());
     if (!dir.exists())
         return UsageError{cat(Text::CtlNoFolder).arg(c.file, dir.absoluteFilePath()), ExitFile};
     if (!dir.isDir() || !dir.isWritable())
         return UsageError{cat(Text::CtlSaveFailed).arg(c.file, dir.absoluteFilePath()), ExitFile};
     return std::nullopt;
+}
+
+// The command words, and the argument each job takes after them.
+struct CommandWords
+{
+    const char *group;
+    const char *op; // nullptr: the group alone names the job
+    Job job;
+    const char *argument;
+};
+
+constexpr CommandWords kCommands[]{
+    {"probe", nullptr, Job::Probe, nullptr},         {"key", nullptr, Job::Key, "NAME|HEX"},
+    {"code", "write", Job::CodeWrite, "SLOT"},       {"code", "read", Job::CodeRead, "SLOT"},
+    {"code", "delete", Job::CodeDelete, "SLOT"},     {"power", "read", Job::PowerRead, nullptr},
+    {"power", "write", Job::PowerWrite, nullptr},    {"backup", "read", Job::BackupRead, nullptr},
+    {"backup", "write", Job::BackupWrite, "FILE"},   {"clone", nullptr, Job::Clone, nullptr},
+    {"serial", "read", Job::SerialRead, nullptr},    {"serial", "write", Job::SerialWrite, "N"},
+    {"sensitivity", "read", Job::SensitivityRead, nullptr}, {"sensitivity", "write", Job::SensitivityWrite, "LEVEL"},
+    {"ports", nullptr, Job::Ports, nullptr},         {"keys", nullptr, Job::Keys, nullptr},
+    {"library", "brands", Job::LibraryBrands, nullptr}, {"library", "models", Job::LibraryModels, "BRAND"},
+    {"library", "show", Job::LibraryShow, "BRAND/MODEL"},
+};
+
+// Not a job: it prints a usage.
+const QLatin1String kHelpCommand("help");
+
+// The first words of the commands, in the order the usage lists them.
+QStringList commandGroups()
+{
+    QStringList groups;
+    for (const CommandWords &w : kCommands)
+        if (!groups.contains(QLatin1String(w.group)))
+            groups << QLatin1String(w.group);
+    return groups << kHelpCommand;
+}
+
+// Edits between two words, a swap of neighbours counting as one: "prbe" and "raed" are one off.
+int editDistance(const QString &a, const QString &b)
+{
+    const qsizetype n = a.size(), m = b.size();
+    QList<QList<int>> d(n + 1, QList<int>(m + 1, 0));
+    for (qsizetype i = 0; i <= n; ++i)
+        d[i][0] = int(i);
+    for (qsizetype j = 0; j <= m; ++j)
+        d[0][j] = int(j);
+    for (qsizetype i = 1; i <= n; ++i)
+        for (qsizetype j = 1; j <= m; ++j) {
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[n][m];
+}
+
+// What a mistyped command probably meant: the only candidate it starts, or the nearest ones
+// when they are near enough that the guess is worth making (one edit in a short word, two in a
+// longer one).
+QStringList nearestCommands(const QString &given, const QStringList &candidates)
+{
+    const QString typed = given.toLower();
+    QStringList starting;
+    for (const QString &c : candidates)
+        if (!typed.isEmpty() && c.startsWith(typed))
+            starting << c;
+    if (starting.size() == 1)
+        return starting;
+    const int reach = typed.size() <= 3 ? 1 : 2;
+    QStringList nearest;
+    int best = reach;
+    for (const QString &c : candidates) {
+        const int d = editDistance(typed, c);
+        if (d < best) {
+            best = d;
+            nearest.clear();
+        }
+        if (d == best)
+            nearest << c;
+    }
+    return nearest;
+}
+
+UsageError unknownCommand(const Catalogue &cat, const QString &given, const QStringList &candidates)
+{
+    const QString all = candidates.join(QStringLiteral(", "));
+    const QStringList near = nearestCommands(given, candidates);
+    if (near.isEmpty())
+        return UsageError{cat(Text::CtlUnknownCommand).arg(given, all)};
+    return UsageError{cat(Text::CtlUnknownCommandNear).arg(given, near.join(QStringLiteral(" or ")), all)};
 }
 
 Text helpOf(const QString &group)
@@ -488,6 +661,13 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
         return HelpRequest{cat(helpOf(group))};
     if (group.isEmpty())
         return UsageError{cat(Text::CtlUsage)};
+    if (group == kHelpCommand) {
+        // "help COMMAND" is "COMMAND --help".
+        const QString topic = p.positional.value(1);
+        if (!topic.isEmpty() && topic != kHelpCommand && !commandGroups().contains(topic))
+            return unknownCommand(cat, topic, commandGroups());
+        return HelpRequest{cat(helpOf(topic))};
+    }
 
     Command c;
     QStringList rest = p.positional.mid(1);
@@ -495,37 +675,12 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
     auto missing = [&](const QString &what, const QString &needs) {
         return UsageError{cat(Text::CtlMissingArgument).arg(what, needs)};
     };
-    // The command words, and the argument each job takes after them.
-    struct CommandWords
-    {
-        const char *group;
-        const char *op; // nullptr: the group alone names the job
-        Job job;
-        const char *argument;
-    };
-    static constexpr CommandWords kCommands[]{
-        {"probe", nullptr, Job::Probe, nullptr},         {"key", nullptr, Job::Key, "NAME|HEX"},
-        {"code", "write", Job::CodeWrite, "SLOT"},       {"code", "read", Job::CodeRead, "SLOT"},
-        {"code", "delete", Job::CodeDelete, "SLOT"},     {"power", "read", Job::PowerRead, nullptr},
-        {"power", "write", Job::PowerWrite, nullptr},    {"backup", "read", Job::BackupRead, nullptr},
-        {"backup", "write", Job::BackupWrite, "FILE"},   {"ports", nullptr, Job::Ports, nullptr},
-        {"serial", "read", Job::SerialRead, nullptr},    {"serial", "write", Job::SerialWrite, "N"},
-        {"sensitivity", "read", Job::SensitivityRead, nullptr}, {"sensitivity", "write", Job::SensitivityWrite, "LEVEL"},
-        {"library", "brands", Job::LibraryBrands, nullptr}, {"library", "models", Job::LibraryModels, "BRAND"},
-        {"library", "show", Job::LibraryShow, "BRAND/MODEL"},
-        {"keys", nullptr, Job::Keys, nullptr},
-        {"clone", nullptr, Job::Clone, nullptr},
-    };
     QStringList ops;
-    bool known = false;
     for (const CommandWords &w : kCommands)
-        if (group == QLatin1String(w.group)) {
-            known = true;
-            if (w.op)
-                ops << QLatin1String(w.op);
-        }
-    if (!known)
-        return UsageError{cat(Text::CtlUnknownCommand).arg(group)};
+        if (group == QLatin1String(w.group) && w.op)
+            ops << QLatin1String(w.op);
+    if (!commandGroups().contains(group))
+        return unknownCommand(cat, group, commandGroups());
     const QString op = ops.isEmpty() ? QString() : take();
     if (!ops.isEmpty() && op.isEmpty())
         return missing(group, ops.mid(0, ops.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + ops.last());
@@ -533,16 +688,24 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
         return group == QLatin1String(w.group) && (!w.op || op == QLatin1String(w.op));
     });
     const QString name = op.isEmpty() ? group : group + QLatin1Char(' ') + op;
-    if (words == std::end(kCommands))
-        return UsageError{cat(Text::CtlUnknownCommand).arg(name)};
+    if (words == std::end(kCommands)) {
+        QStringList commands;
+        for (const QString &o : std::as_const(ops))
+            commands << group + QLatin1Char(' ') + o;
+        return unknownCommand(cat, name, commands);
+    }
     c.job = words->job;
-    const QString argument = words->argument ? take() : QString();
-    if (words->argument && argument.isEmpty())
+    // A code from the library has a slot of its own: 0 opens, 1 closes.
+    const bool slotOfFunction = c.job == Job::CodeWrite && rest.isEmpty() && p.has("--model");
+    const QString argument = words->argument && !slotOfFunction ? take() : QString();
+    if (words->argument && argument.isEmpty() && !slotOfFunction)
         return missing(name, QLatin1String(words->argument));
 
     std::optional<UsageError> error;
     if (c.job == Job::Key)
         error = parseKey(p, argument, c);
+    else if (slotOfFunction)
+        c.slot = p.value("--function") == QLatin1String("close") ? 1 : 0;
     else if (c.job == Job::CodeWrite || c.job == Job::CodeRead || c.job == Job::CodeDelete)
         error = parseSlot(p, argument, c);
     else if (c.job == Job::BackupWrite)
@@ -587,21 +750,30 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
                 return UsageError{cat(Text::CtlUnknownOption).arg(QLatin1String(option))};
         return c;
     }
-    if (c.job == Job::Clone) {
-        // The source first, then the targets: a clone names its roles, not a list of ports.
-        for (const char *option : {"--port", "--stands"})
-            if (p.has(option))
-                return UsageError{cat(Text::CtlUnknownOption).arg(QLatin1String(option))};
-        if (!p.has("--from") || !p.has("--to") || p.options.value(QStringLiteral("--from")).size() != 1)
-            return UsageError{cat(Text::CtlCloneNeeds)};
-        c.ports << *p.value("--from") << p.options.value(QStringLiteral("--to"));
-        for (int i = 0; i < c.ports.size(); ++i)
-            c.names << QString();
-    }
     // The stands of the files first, in their order, then those given by --port.
     for (const QString &file : p.options.value(QStringLiteral("--stands")))
         if (auto e = readStandsFile(cat, file, c))
             return *e;
+    if (c.job == Job::Clone) {
+        // The source first, then the targets: a clone names its roles, not a list of ports.
+        if (p.has("--port"))
+            return UsageError{cat(Text::CtlUnknownOption).arg(QStringLiteral("--port"))};
+        if (!p.has("--from") || p.options.value(QStringLiteral("--from")).size() != 1)
+            return UsageError{cat(Text::CtlCloneNeeds)};
+        // A stand of the stands file, by its name or its port, is the source and no target.
+        const QString from = *p.value("--from");
+        qsizetype named = c.names.indexOf(from);
+        if (named < 0)
+            named = c.ports.indexOf(from);
+        c.ports.prepend(named < 0 ? from : c.ports.takeAt(named));
+        c.names.prepend(named < 0 ? QString() : c.names.takeAt(named));
+        for (const QString &port : p.options.value(QStringLiteral("--to"))) {
+            c.ports << port;
+            c.names << QString();
+        }
+        if (c.ports.size() < 2)
+            return UsageError{cat(Text::CtlCloneNeeds)};
+    }
     for (const QString &port : p.options.value(QStringLiteral("--port"))) {
         c.ports << port;
         c.names << QString();
@@ -609,6 +781,8 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
     if (c.ports.isEmpty())
         return UsageError{cat(Text::CtlMissingPort)};
     for (int i = 0; i < c.ports.size(); ++i) {
+        if (!isPortForm(c.ports[i]))
+            return UsageError{cat(Text::CtlPortForm).arg(c.ports[i])};
         if (isNetworkDevice(c.ports[i]) && !tcpAddressOf(c.ports[i]))
             return UsageError{cat(Text::CtlBadPort).arg(c.ports[i])};
         if (c.ports.indexOf(c.ports[i]) != i)

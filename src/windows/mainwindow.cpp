@@ -504,8 +504,9 @@ void MainWindow::openModal(QDialog *dialog)
 
 void MainWindow::openHelp()
 {
-    if (!helpFile_.isEmpty())
-        desktop_.openDocument(helpFile_); // a missing file or handler is not reported
+    // Without a program for the guide nothing would happen at all: say where it is.
+    if (!helpFile_.isEmpty() && !desktop_.openDocument(helpFile_))
+        ShowMessage(catalogue_(Text::HelpNotOpened).arg(QDir::toNativeSeparators(helpFile_)));
 }
 
 void MainWindow::openAbout()

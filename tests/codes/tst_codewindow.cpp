@@ -177,9 +177,9 @@ private slots:
             frame = rig.port.written.last();
         });
         const Catalogue cat(Language::English);
-        const ParseResult r = parseCommandLine({QStringLiteral("code"), QStringLiteral("write"), QString::number(zone),
-                                                QStringLiteral("--model"), name, QStringLiteral("--function"),
-                                                QLatin1String(zone == 0 ? "open" : "close"), QStringLiteral("--port"), QStringLiteral("p")},
+        const QStringList byModel{QStringLiteral("--model"), name, QStringLiteral("--function"),
+                                  QLatin1String(zone == 0 ? "open" : "close"), QStringLiteral("--port"), QStringLiteral("/dev/p")};
+        const ParseResult r = parseCommandLine(QStringList{QStringLiteral("code"), QStringLiteral("write"), QString::number(zone)} + byModel,
                                                cat, rig.folder.path() + QStringLiteral("/code.txt"));
         if (const auto *e = std::get_if<UsageError>(&r))
             QFAIL(qPrintable(e->text));
@@ -189,6 +189,11 @@ private slots:
         const QByteArray head{"\xa8", 1};
         QCOMPARE(frame.left(4 + code.size()).toHex(' '),
                  (head + char(c.slot) + char(c.baudIndex) + char(code.size()) + code).toHex(' '));
+        // Without a slot standctl takes the one the window writes the function to.
+        const ParseResult slotless = parseCommandLine(QStringList{QStringLiteral("code"), QStringLiteral("write")} + byModel, cat,
+                                                      rig.folder.path() + QStringLiteral("/code.txt"));
+        QVERIFY(std::holds_alternative<Command>(slotless));
+        QCOMPARE(int(std::get<Command>(slotless).slot), zone);
     }
 
     void customAndBrandMode()

@@ -502,6 +502,34 @@ private slots:
         }
     }
 
+    // Without a program for the guide, F1 says so and where the guide is, in the edition's
+    // language, instead of doing nothing.
+    void helpWithoutAProgramSaysWhereTheGuideIs_data()
+    {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("Chinese") << 0 << QString::fromUtf8("本机没有能打开使用帮助的程序。");
+        QTest::newRow("English") << 1 << "No program on this computer opens the guide.";
+    }
+    void helpWithoutAProgramSaysWhereTheGuideIs()
+    {
+        QFETCH(int, edition);
+        QFETCH(QString, start);
+        WindowRig rig(editionByIndex(edition));
+        rig.startUp();
+        rig.desktop.documentsOpen = false;
+        QVERIFY(rig.show());
+        rig.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(rig.window));
+        QTest::keyClick(rig.window, Qt::Key_F1);
+        QCOMPARE(rig.desktop.openedDocuments.size(), 1);
+        QCOMPARE(rig.desktop.messages.size(), 1);
+        QCOMPARE(rig.desktop.messages[0].caption, rig.edition.appTitle);
+        QVERIFY2(rig.desktop.messages[0].text.startsWith(start), qPrintable(rig.desktop.messages[0].text));
+        QVERIFY2(rig.desktop.messages[0].text.contains(QDir::toNativeSeparators(rig.desktop.openedDocuments[0])),
+                 qPrintable(rig.desktop.messages[0].text));
+    }
+
     void about()
     {
         WindowRig rig(lunderel());

@@ -50,6 +50,13 @@ private slots:
         QTest::newRow("refused") << int(C::Refused) << "tcp://room102:4001" << ""
                                  << "The device server tcp://room102:4001 refused the connection. Check the address, "
                                     "and that no other program is connected to it.";
+        // A name that does not resolve is no adapter to plug in.
+        QTest::newRow("host not found") << int(C::HostNotFound) << "tcp://room102-serial:4001" << ""
+                                        << "The host name of tcp://room102-serial:4001 could not be found. Check the name, "
+                                           "and this computer's network and DNS settings.";
+        QTest::newRow("missing device") << int(C::Missing) << "/dev/ttyUSB0" << ""
+                                        << "/dev/ttyUSB0 does not exist. Check that the adapter is plugged in and the device "
+                                           "name is right.";
         QTest::newRow("other, in the system's words") << int(C::Other) << "/dev/ttyS1" << ""
                                                       << "/dev/ttyS1 cannot be opened: Input/output error";
     }

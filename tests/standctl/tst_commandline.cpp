@@ -99,6 +99,51 @@ private slots:
         codedOk_ = make("codedok.bin", 2 * 512);
         text("codedok.codes", "slot 0 9600 01 02\nslot 1 empty\npower 5 on rs232 20 3\n");
         text("coded.codes", "# a stand\nslot 0 9600 01 02\nslot 5 empty\n");
+        text("slash.stands", "a/b /dev/ttyUSB0\na_b /dev/ttyUSB1\n");
+        text("dots.stands", "a.b /dev/ttyUSB0\na:b /dev/ttyUSB1\n");
+        text("apart.stands", "a-b /dev/ttyUSB0\na_b /dev/ttyUSB1\n");
+        text("suffixes.stands", "bin /dev/ttyUSB0\ncodes /dev/ttyUSB1\n");
+        text("byport.stands", "_dev_ttyS0 /dev/ttyUSB0\n");
+        text("one.stands", "room101 /dev/ttyUSB0\n");
+    }
+
+    // Names made safe for a file name can meet: two stands that would write one file are
+    // refused before any is read, naming both; names that stay apart pass.
+    void outputFilesApart_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("error"); // empty: accepted
+        QTest::newRow("a/b and a_b") << "backup read -o @DIR/{name}.bin --stands @DIR/slash.stands"
+                                     << "a/b and a_b would both be saved to @DIR/a_b.bin";
+        QTest::newRow("a.b and a:b") << "backup read -o @DIR/{name}.bin --stands @DIR/dots.stands"
+                                     << "a.b and a:b would both be saved to @DIR/a_b.bin";
+        QTest::newRow("{port}: two devices, one name") << "backup read -o @DIR/{port}.bin --port /dev/ttyS0 --port _dev/ttyS0"
+                                                       << "/dev/ttyS0 and _dev/ttyS0 would both be saved to @DIR/_dev_ttyS0.bin";
+        QTest::newRow("{name}: a stand named as another's port")
+            << "backup read -o @DIR/{name}.bin --stands @DIR/byport.stands --port /dev/ttyS0"
+            << "_dev_ttyS0 and /dev/ttyS0 would both be saved to @DIR/_dev_ttyS0.bin";
+        QTest::newRow("one file by two paths") << "backup read -o @DIR/s{n}/../x.bin --port /dev/p --port /dev/q"
+                                               << "/dev/p and /dev/q would both be saved to @DIR/x.bin";
+        QTest::newRow("a backup where another's codes go")
+            << "backup read --with-codes -o @DIR/room.{name} --stands @DIR/suffixes.stands"
+            << "bin and codes would both be saved to @DIR/room.codes";
+        QTest::newRow("names that stay apart") << "backup read -o @DIR/{name}.bin --stands @DIR/apart.stands" << "";
+        QTest::newRow("bin and codes without --with-codes") << "backup read -o @DIR/room.{name} --stands @DIR/suffixes.stands" << "";
+        QTest::newRow("{n} keeps them apart") << "backup read -o @DIR/{n}-{name}.bin --stands @DIR/slash.stands" << "";
+    }
+    void outputFilesApart()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, error);
+        const ParseResult r = parseCommandLine(split(expand(line)), kCat, keyFile());
+        const auto *e = std::get_if<UsageError>(&r);
+        if (error.isEmpty()) {
+            QVERIFY2(!e, e ? qPrintable(e->text) : "");
+            return;
+        }
+        QVERIFY2(e, "accepted");
+        QCOMPARE(e->status, int(ExitUsage));
+        QVERIFY2(e->text.contains(expand(error)), qPrintable(e->text));
     }
 
     // Stands by name: the file's stands first, then the --port ones, which have no name.
@@ -125,38 +170,47 @@ private slots:
         QTest::newRow("options first") << "--port /dev/ttyUSB0 --json probe" << Job::Probe << 0 << 0 << 1;
         QTest::newRow("three ports, tcp") << "probe --port /dev/ttyS0 --port tcp://room102:4001 --port=tcp://10.0.0.3:4001"
                                           << Job::Probe << 0 << 0 << 3;
-        QTest::newRow("key by name") << "key POWER --port p" << Job::Key << 0x01 << 0x14 << 1;
-        QTest::newRow("key name with a blank") << "key \"zoom in\" --port p" << Job::Key << 0x17 << 0x05 << 1;
-        QTest::newRow("key name with a dash") << "key Zoom-Out --port p" << Job::Key << 0x16 << 0x05 << 1;
-        QTest::newRow("key by hex, in the table") << "key 0x2C --port p" << Job::Key << 0x2C << 0x05 << 1;
-        QTest::newRow("key by hex, not in the table") << "key 7f --port p" << Job::Key << 0x7F << 0x02 << 1;
-        QTest::newRow("code write hex") << "code write 2 --hex \"0A 1 FF\" --baud 9600 --port p" << Job::CodeWrite << 2 << 3 << 1;
-        QTest::newRow("code write ascii, default baud") << "code write 15 --ascii PWR --port p" << Job::CodeWrite << 15 << 3 << 1;
-        QTest::newRow("code write 115200") << "code write 0 --hex 01 --baud=115200 --port p" << Job::CodeWrite << 0 << 9 << 1;
-        QTest::newRow("code read") << "code read 4 --port p" << Job::CodeRead << 4 << 0 << 1;
-        QTest::newRow("code delete") << "code delete 6 --port p" << Job::CodeDelete << 6 << 0 << 1;
-        QTest::newRow("power read") << "power read --port p" << Job::PowerRead << 0 << 0 << 1;
-        QTest::newRow("power write") << "power write --minutes 5 --port p" << Job::PowerWrite << 0 << 4 << 1;
+        QTest::newRow("key by name") << "key POWER --port /dev/p" << Job::Key << 0x01 << 0x14 << 1;
+        QTest::newRow("key name with a blank") << "key \"zoom in\" --port /dev/p" << Job::Key << 0x17 << 0x05 << 1;
+        QTest::newRow("key name with a dash") << "key Zoom-Out --port /dev/p" << Job::Key << 0x16 << 0x05 << 1;
+        QTest::newRow("key by hex, in the table") << "key 0x2C --port /dev/p" << Job::Key << 0x2C << 0x05 << 1;
+        QTest::newRow("key by hex, not in the table") << "key 7f --port /dev/p" << Job::Key << 0x7F << 0x02 << 1;
+        QTest::newRow("code write hex") << "code write 2 --hex \"0A 1 FF\" --baud 9600 --port /dev/p" << Job::CodeWrite << 2 << 3 << 1;
+        QTest::newRow("code write ascii, default baud") << "code write 15 --ascii PWR --port /dev/p" << Job::CodeWrite << 15 << 3 << 1;
+        QTest::newRow("code write 115200") << "code write 0 --hex 01 --baud=115200 --port /dev/p" << Job::CodeWrite << 0 << 9 << 1;
+        QTest::newRow("code read") << "code read 4 --port /dev/p" << Job::CodeRead << 4 << 0 << 1;
+        QTest::newRow("code delete") << "code delete 6 --port /dev/p" << Job::CodeDelete << 6 << 0 << 1;
+        QTest::newRow("power read") << "power read --port /dev/p" << Job::PowerRead << 0 << 0 << 1;
+        QTest::newRow("power write") << "power write --minutes 5 --port /dev/p" << Job::PowerWrite << 0 << 4 << 1;
         QTest::newRow("power write with input code")
-            << "power write --minutes 10 --input-code ir --delay 60 --count 10 --port p" << Job::PowerWrite << 0 << 9 << 1;
-        QTest::newRow("backup read") << "backup read -o @DIR/room101.bin --port p" << Job::BackupRead << 0 << 0 << 1;
-        QTest::newRow("backup read, several ports") << "backup read -o @DIR/room{n}.bin --port p --port q"
+            << "power write --minutes 10 --input-code ir --delay 60 --count 10 --port /dev/p" << Job::PowerWrite << 0 << 9 << 1;
+        QTest::newRow("backup read") << "backup read -o @DIR/room101.bin --port /dev/p" << Job::BackupRead << 0 << 0 << 1;
+        QTest::newRow("backup read, several ports") << "backup read -o @DIR/room{n}.bin --port /dev/p --port /dev/q"
                                                     << Job::BackupRead << 0 << 0 << 2;
-        QTest::newRow("backup write") << "backup write @BACKUP --port p --port q --port r" << Job::BackupWrite << 0 << 0 << 3;
+        QTest::newRow("backup write") << "backup write @BACKUP --port /dev/p --port /dev/q --port /dev/r" << Job::BackupWrite << 0 << 0 << 3;
         QTest::newRow("ports, no stand") << "ports --json" << Job::Ports << 0 << 0 << 0;
-        QTest::newRow("serial read") << "serial read --port p" << Job::SerialRead << 0 << 0 << 1;
-        QTest::newRow("serial write, the highest") << "serial write 16777215 --port p" << Job::SerialWrite << 16777215 << 0 << 1;
-        QTest::newRow("sensitivity read") << "sensitivity read --port p --port q" << Job::SensitivityRead << 0 << 0 << 2;
-        QTest::newRow("sensitivity write 16") << "sensitivity write 16 --port p" << Job::SensitivityWrite << 0 << 15 << 1;
+        QTest::newRow("serial read") << "serial read --port /dev/p" << Job::SerialRead << 0 << 0 << 1;
+        QTest::newRow("serial write, the highest") << "serial write 16777215 --port /dev/p" << Job::SerialWrite << 16777215 << 0 << 1;
+        QTest::newRow("sensitivity read") << "sensitivity read --port /dev/p --port /dev/q" << Job::SensitivityRead << 0 << 0 << 2;
+        QTest::newRow("sensitivity write 16") << "sensitivity write 16 --port /dev/p" << Job::SensitivityWrite << 0 << 15 << 1;
         QTest::newRow("library brands") << "library brands --json" << Job::LibraryBrands << 0 << 0 << 0;
         QTest::newRow("keys") << "keys" << Job::Keys << 0 << 0 << 0;
-        QTest::newRow("code read all") << "code read all --port p --port q" << Job::CodeRead << 0 << 0 << 2;
-        QTest::newRow("code write by model, open") << "code write 0 --model BenQ/SP920 --function open --port p" << Job::CodeWrite << 0 << 9 << 1;
-        QTest::newRow("clone onto two") << "clone --from p --to q --to tcp://room103:4001" << Job::Clone << 0 << 0 << 3;
-        QTest::newRow("backup read with codes") << "backup read --with-codes -o @DIR/x.bin --port p" << Job::BackupRead << 0 << 0 << 1;
-        QTest::newRow("backup write with codes") << "backup write --with-codes @CODEDOK --port p" << Job::BackupWrite << 0 << 0 << 1;
+        QTest::newRow("code read all") << "code read all --port /dev/p --port /dev/q" << Job::CodeRead << 0 << 0 << 2;
+        QTest::newRow("code write by model, open") << "code write 0 --model BenQ/SP920 --function open --port /dev/p" << Job::CodeWrite << 0 << 9 << 1;
+        QTest::newRow("clone onto two") << "clone --from /dev/p --to /dev/q --to tcp://room103:4001" << Job::Clone << 0 << 0 << 3;
+        QTest::newRow("backup read with codes") << "backup read --with-codes -o @DIR/x.bin --port /dev/p" << Job::BackupRead << 0 << 0 << 1;
+        QTest::newRow("backup write with codes") << "backup write --with-codes @CODEDOK --port /dev/p" << Job::BackupWrite << 0 << 0 << 1;
         QTest::newRow("library models") << "library models BenQ" << Job::LibraryModels << 0 << 0 << 0;
         QTest::newRow("library show") << "library show BenQ/SP920" << Job::LibraryShow << 0 << 0 << 0;
+        QTest::newRow("code write by model, no slot: open is 0") << "code write --model BenQ/SP920 --function open --port /dev/p"
+                                                                << Job::CodeWrite << 0 << 9 << 1;
+        QTest::newRow("code write by model, no slot: close is 1") << "code write --model BenQ/SP920 --function close --port /dev/p"
+                                                                 << Job::CodeWrite << 1 << 9 << 1;
+        QTest::newRow("code write by model, a slot given") << "code write 3 --model BenQ/SP920 --function close --port /dev/p"
+                                                          << Job::CodeWrite << 3 << 9 << 1;
+        QTest::newRow("port COMn") << "probe --port COM3" << Job::Probe << 0 << 0 << 1;
+        QTest::newRow("port, a relative path") << "probe --port ./pty0" << Job::Probe << 0 << 0 << 1;
+        QTest::newRow("port, rfc2217") << "probe --port rfc2217://room102:4001" << Job::Probe << 0 << 0 << 1;
     }
     void goodLines()
     {
@@ -214,7 +268,7 @@ private slots:
         QFETCH(QString, ascii);
         QFETCH(QByteArray, bytes);
         const ParseResult r = parseCommandLine({QStringLiteral("code"), QStringLiteral("write"), QStringLiteral("3"),
-                                                QStringLiteral("--ascii"), ascii, QStringLiteral("--port"), QStringLiteral("p")},
+                                                QStringLiteral("--ascii"), ascii, QStringLiteral("--port"), QStringLiteral("/dev/p")},
                                                kCat, keyFile());
         if (const auto *e = std::get_if<UsageError>(&r))
             QFAIL(qPrintable(e->text));
@@ -236,7 +290,7 @@ private slots:
     {
         QFETCH(QString, line);
         QFETCH(QByteArray, frame);
-        const ParseResult r = parseCommandLine(split(line + QStringLiteral(" --port p")), kCat, keyFile());
+        const ParseResult r = parseCommandLine(split(line + QStringLiteral(" --port /dev/p")), kCat, keyFile());
         QVERIFY(std::holds_alternative<Command>(r));
         QCOMPARE(powerWriteFrame(powerValuesOf(std::get<Command>(r).power)).toHex(), frame.toHex());
     }
@@ -247,53 +301,53 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("error");
         QTest::newRow("nothing") << "" << 2 << "usage: standctl";
-        QTest::newRow("unknown command") << "reboot --port p" << 2 << "unknown command: reboot";
-        QTest::newRow("unknown subcommand") << "code erase 2 --port p" << 2 << "unknown command: code erase";
-        QTest::newRow("unknown option") << "probe --fast --port p" << 2 << "unknown option: --fast";
-        QTest::newRow("option of another command") << "probe --hex 01 --port p" << 2 << "unknown option: --hex";
+        QTest::newRow("unknown command") << "reboot --port /dev/p" << 2 << "unknown command: reboot";
+        QTest::newRow("unknown subcommand") << "code erase 2 --port /dev/p" << 2 << "unknown command: code erase";
+        QTest::newRow("unknown option") << "probe --fast --port /dev/p" << 2 << "unknown option: --fast";
+        QTest::newRow("option of another command") << "probe --hex 01 --port /dev/p" << 2 << "unknown option: --hex";
         QTest::newRow("value missing") << "probe --port" << 2 << "--port needs a value";
         QTest::newRow("no port") << "probe" << 2 << "no --port or --stands given";
-        QTest::newRow("same port twice") << "probe --port p --port p" << 2 << "port p given twice";
-        QTest::newRow("extra argument") << "probe now --port p" << 2 << "unexpected argument: now";
-        QTest::newRow("unknown key") << "key Explode --port p" << 2 << "unknown key: Explode";
-        QTest::newRow("reserved entry is no key") << "key reserved --port p" << 2 << "unknown key: reserved";
-        QTest::newRow("key code too wide") << "key 100 --port p" << 2 << "unknown key: 100";
-        QTest::newRow("hex, a letter past F") << "code write 2 --hex \"0A 0G\" --port p" << 2
+        QTest::newRow("same port twice") << "probe --port /dev/p --port /dev/p" << 2 << "port /dev/p given twice";
+        QTest::newRow("extra argument") << "probe now --port /dev/p" << 2 << "unexpected argument: now";
+        QTest::newRow("unknown key") << "key Explode --port /dev/p" << 2 << "unknown key: Explode";
+        QTest::newRow("reserved entry is no key") << "key reserved --port /dev/p" << 2 << "unknown key: reserved";
+        QTest::newRow("key code too wide") << "key 100 --port /dev/p" << 2 << "unknown key: 100";
+        QTest::newRow("hex, a letter past F") << "code write 2 --hex \"0A 0G\" --port /dev/p" << 2
                                               << "code \"0A 0G\": 0G is not a hex byte (2nd of 2): 1-2 hex digits a byte, single blanks";
-        QTest::newRow("hex, three digits") << "code write 2 --hex \"01 02 03 0A0\" --port p" << 2 << "0A0 is not a hex byte (4th of 4)";
-        QTest::newRow("hex, two blanks") << "code write 2 --hex \"0A  1\" --port p" << 2 << "two blanks after the 1st byte";
-        QTest::newRow("hex, blanks only") << "code write 2 --hex \"  \" --port p" << 2 << "--hex has no bytes";
-        QTest::newRow("hex, 59 bytes") << QStringLiteral("code write 2 --hex \"%1\" --port p").arg(QString("01 ").repeated(59).trimmed())
+        QTest::newRow("hex, three digits") << "code write 2 --hex \"01 02 03 0A0\" --port /dev/p" << 2 << "0A0 is not a hex byte (4th of 4)";
+        QTest::newRow("hex, two blanks") << "code write 2 --hex \"0A  1\" --port /dev/p" << 2 << "two blanks after the 1st byte";
+        QTest::newRow("hex, blanks only") << "code write 2 --hex \"  \" --port /dev/p" << 2 << "--hex has no bytes";
+        QTest::newRow("hex, 59 bytes") << QStringLiteral("code write 2 --hex \"%1\" --port /dev/p").arg(QString("01 ").repeated(59).trimmed())
                                        << 2 << "the code is 59 bytes long, more than the stand's 58";
-        QTest::newRow("ascii, 59 characters") << QStringLiteral("code write 2 --ascii %1 --port p").arg(QString(59, QLatin1Char('x')))
+        QTest::newRow("ascii, 59 characters") << QStringLiteral("code write 2 --ascii %1 --port /dev/p").arg(QString(59, QLatin1Char('x')))
                                               << 2 << "the code is 59 bytes long";
-        QTest::newRow("ascii, an escape that is none") << "code write 2 --ascii \"PWR\\t\" --port p" << 2 << "--ascii: \\t is not an escape";
-        QTest::newRow("ascii, \\x with one digit") << "code write 2 --ascii \"\\x4\" --port p" << 2 << "--ascii: \\x4 is not an escape";
-        QTest::newRow("ascii, a backslash at the end") << "code write 2 --ascii \"PWR\\\" --port p" << 2 << "--ascii: \\ is not an escape";
-        QTest::newRow("ascii, no byte for the character") << QStringLiteral("code write 2 --ascii \u6295 --port p") << 2 << "code \"\u6295\": ";
-        QTest::newRow("no code") << "code write 2 --port p" << 2 << "code write needs the code: --hex TEXT or --ascii TEXT";
-        QTest::newRow("hex and ascii") << "code write 2 --hex 01 --ascii A --port p" << 2 << "takes --hex TEXT or --ascii TEXT, not both";
-        QTest::newRow("slot out of range") << "code read 16 --port p" << 2 << "slot 16 out of range";
-        QTest::newRow("slot 5 is nobody's") << "code read 5 --port p" << 2 << "slot 5 out of range";
-        QTest::newRow("slot negative") << "code delete -1 --port p" << 2 << "slot -1 out of range";
-        QTest::newRow("slot not a number") << "code read two --port p" << 2 << "slot two out of range";
-        QTest::newRow("slot missing") << "code read --port p" << 2 << "code read needs SLOT";
-        QTest::newRow("bad baud") << "code write 1 --hex 01 --baud 9601 --port p" << 2 << "baud rate 9601 is not one of";
-        QTest::newRow("minutes missing") << "power write --port p" << 2 << "power write needs --minutes";
-        QTest::newRow("minutes out of range") << "power write --minutes 11 --port p" << 2 << "--minutes takes a whole number 1..10, not 11";
-        QTest::newRow("delay off the list") << "power write --minutes 1 --input-code ir --delay 12 --port p" << 2
+        QTest::newRow("ascii, an escape that is none") << "code write 2 --ascii \"PWR\\t\" --port /dev/p" << 2 << "--ascii: \\t is not an escape";
+        QTest::newRow("ascii, \\x with one digit") << "code write 2 --ascii \"\\x4\" --port /dev/p" << 2 << "--ascii: \\x4 is not an escape";
+        QTest::newRow("ascii, a backslash at the end") << "code write 2 --ascii \"PWR\\\" --port /dev/p" << 2 << "--ascii: \\ is not an escape";
+        QTest::newRow("ascii, no byte for the character") << QStringLiteral("code write 2 --ascii \u6295 --port /dev/p") << 2 << "code \"\u6295\": ";
+        QTest::newRow("no code") << "code write 2 --port /dev/p" << 2 << "code write needs the code: --hex TEXT or --ascii TEXT";
+        QTest::newRow("hex and ascii") << "code write 2 --hex 01 --ascii A --port /dev/p" << 2 << "takes --hex TEXT or --ascii TEXT, not both";
+        QTest::newRow("slot out of range") << "code read 16 --port /dev/p" << 2 << "slot 16 out of range";
+        QTest::newRow("slot 5 is nobody's") << "code read 5 --port /dev/p" << 2 << "slot 5 out of range";
+        QTest::newRow("slot negative") << "code delete -1 --port /dev/p" << 2 << "slot -1 out of range";
+        QTest::newRow("slot not a number") << "code read two --port /dev/p" << 2 << "slot two out of range";
+        QTest::newRow("slot missing") << "code read --port /dev/p" << 2 << "code read needs SLOT";
+        QTest::newRow("bad baud") << "code write 1 --hex 01 --baud 9601 --port /dev/p" << 2 << "baud rate 9601 is not one of";
+        QTest::newRow("minutes missing") << "power write --port /dev/p" << 2 << "power write needs --minutes";
+        QTest::newRow("minutes out of range") << "power write --minutes 11 --port /dev/p" << 2 << "--minutes takes a whole number 1..10, not 11";
+        QTest::newRow("delay off the list") << "power write --minutes 1 --input-code ir --delay 12 --port /dev/p" << 2
                                             << "--delay takes 10, 15 ... 60 seconds, not 12";
-        QTest::newRow("delay without input code") << "power write --minutes 1 --delay 20 --port p" << 2
+        QTest::newRow("delay without input code") << "power write --minutes 1 --delay 20 --port /dev/p" << 2
                                                   << "--delay and --count go with --input-code";
-        QTest::newRow("bad input code") << "power write --minutes 1 --input-code usb --port p" << 2
+        QTest::newRow("bad input code") << "power write --minutes 1 --input-code usb --port /dev/p" << 2
                                         << "--input-code takes rs232 or ir, not usb";
         QTest::newRow("malformed url, no port") << "probe --port tcp://room102" << 2 << "malformed port address tcp://room102";
         QTest::newRow("malformed url, port too high") << "probe --port tcp://room102:70000" << 2 << "malformed port address";
         QTest::newRow("malformed url, no host") << "probe --port tcp://:4001" << 2 << "malformed port address";
         QTest::newRow("malformed url, path") << "probe --port tcp://room102:4001/x" << 2 << "malformed port address";
         QTest::newRow("malformed url, user") << "probe --port tcp://me@room102:4001" << 2 << "malformed port address";
-        QTest::newRow("backup read, no output") << "backup read --port p" << 2 << "backup read needs -o FILE";
-        QTest::newRow("ports of a stand") << "ports --port p" << 2 << "unknown option: --port";
+        QTest::newRow("backup read, no output") << "backup read --port /dev/p" << 2 << "backup read needs -o FILE";
+        QTest::newRow("ports of a stand") << "ports --port /dev/p" << 2 << "unknown option: --port";
         QTest::newRow("ports of a stands file") << "ports --stands @STANDS" << 2 << "unknown option: --stands";
         QTest::newRow("stands file, a line with three fields")
             << "probe --stands @BADLINE" << 2 << "@BADLINE line 2: a stand is NAME PORT, not \"room102 tcp://10.0.0.2:4001 spare\"";
@@ -304,44 +358,57 @@ private slots:
                                                                 << "port /dev/ttyUSB0 given twice";
         QTest::newRow("stands, one output name") << "backup read -o @DIR/x.bin --stands @STANDS" << 2
                                                  << "needs {n}, {port} or {name}";
-        QTest::newRow("serial number past 24 bits") << "serial write 16777216 --port p" << 2
+        QTest::newRow("serial number past 24 bits") << "serial write 16777216 --port /dev/p" << 2
                                                     << "serial number 16777216: a whole number 0..16777215 is needed";
-        QTest::newRow("serial number negative") << "serial write -1 --port p" << 2 << "serial number -1: a whole number";
-        QTest::newRow("serial number not a number") << "serial write 12a --port p" << 2 << "serial number 12a: a whole number";
-        QTest::newRow("serial write, no number") << "serial write --port p" << 2 << "serial write needs N";
-        QTest::newRow("sensitivity 0") << "sensitivity write 0 --port p" << 2 << "sensitivity level 0: a whole number 1..16 is needed";
-        QTest::newRow("sensitivity 17") << "sensitivity write 17 --port p" << 2 << "sensitivity level 17: a whole number 1..16";
-        QTest::newRow("sensitivity, a fraction") << "sensitivity write 1.5 --port p" << 2 << "sensitivity level 1.5: a whole number";
-        QTest::newRow("model without function") << "code write 0 --model BenQ/SP920 --port p" << 2 << "--model needs --function open or close, not nothing";
-        QTest::newRow("model and hex") << "code write 0 --model BenQ/SP920 --function open --hex 01 --port p" << 2 << "unknown option: --hex (with --model)";
-        QTest::newRow("model unknown") << "code write 0 --model BenQ/SP921 --function open --port p" << 2 << "no model \"SP921\" of BenQ";
-        QTest::newRow("function without model") << "code write 0 --function open --hex 01 --port p" << 2 << "--function (without --model)";
-        QTest::newRow("clone without targets") << "clone --from p" << 2 << "clone needs --from DEVICE and at least one --to DEVICE";
-        QTest::newRow("clone from two") << "clone --from p --from q --to r" << 2 << "clone needs --from DEVICE";
-        QTest::newRow("clone with --port") << "clone --from p --to q --port r" << 2 << "unknown option: --port";
-        QTest::newRow("clone onto itself") << "clone --from p --to p" << 2 << "port p given twice";
-        QTest::newRow("with codes, codes file missing") << "backup write --with-codes @BACKUP --port p --port q --port r --json" << 1
+        QTest::newRow("serial number negative") << "serial write -1 --port /dev/p" << 2 << "serial number -1: a whole number";
+        QTest::newRow("serial number not a number") << "serial write 12a --port /dev/p" << 2 << "serial number 12a: a whole number";
+        QTest::newRow("serial write, no number") << "serial write --port /dev/p" << 2 << "serial write needs N";
+        QTest::newRow("sensitivity 0") << "sensitivity write 0 --port /dev/p" << 2 << "sensitivity level 0: a whole number 1..16 is needed";
+        QTest::newRow("sensitivity 17") << "sensitivity write 17 --port /dev/p" << 2 << "sensitivity level 17: a whole number 1..16";
+        QTest::newRow("sensitivity, a fraction") << "sensitivity write 1.5 --port /dev/p" << 2 << "sensitivity level 1.5: a whole number";
+        QTest::newRow("model without function") << "code write 0 --model BenQ/SP920 --port /dev/p" << 2 << "--model needs --function open or close, not nothing";
+        QTest::newRow("model and hex") << "code write 0 --model BenQ/SP920 --function open --hex 01 --port /dev/p" << 2 << "unknown option: --hex (with --model)";
+        QTest::newRow("model unknown") << "code write 0 --model BenQ/SP921 --function open --port /dev/p" << 2 << "no model \"SP921\" of BenQ";
+        QTest::newRow("function without model") << "code write 0 --function open --hex 01 --port /dev/p" << 2 << "--function (without --model)";
+        QTest::newRow("clone without targets") << "clone --from /dev/p" << 2
+                                               << "clone needs --from DEVICE|NAME and at least one target: --to DEVICE or --stands FILE";
+        QTest::newRow("clone from two") << "clone --from /dev/p --from /dev/q --to /dev/r" << 2 << "clone needs --from DEVICE|NAME";
+        QTest::newRow("clone with --port") << "clone --from /dev/p --to /dev/q --port /dev/r" << 2 << "unknown option: --port";
+        QTest::newRow("clone onto itself") << "clone --from /dev/p --to /dev/p" << 2 << "port /dev/p given twice";
+        QTest::newRow("with codes, codes file missing") << "backup write --with-codes @BACKUP --port /dev/p --port /dev/q --port /dev/r --json" << 1
                                                         << "room101.codes cannot be read";
-        QTest::newRow("with codes, a bad line") << "backup write --with-codes @CODED --port p" << 1 << "coded.codes line 3: \"slot 5 empty\" is not a slot or power line";
-        QTest::newRow("with codes on a probe") << "probe --with-codes --port p" << 2 << "unknown option: --with-codes";
-        QTest::newRow("all slots to write") << "code write all --hex 01 --port p" << 2 << "slot all out of range";
-        QTest::newRow("library, unknown brand") << "library models Benq" << 2 << "no brand \"Benq\"";
+        QTest::newRow("with codes, a bad line") << "backup write --with-codes @CODED --port /dev/p" << 1 << "coded.codes line 3: \"slot 5 empty\" is not a slot or power line";
+        QTest::newRow("with codes on a probe") << "probe --with-codes --port /dev/p" << 2 << "unknown option: --with-codes";
+        QTest::newRow("all slots to write") << "code write all --hex 01 --port /dev/p" << 2 << "slot all out of range";
+        QTest::newRow("hex code, no slot") << "code write --hex 01 --port /dev/p" << 2 << "code write needs SLOT";
+        QTest::newRow("model, no slot, no function") << "code write --model BenQ/SP920 --port /dev/p" << 2
+                                                     << "--model needs --function open or close, not nothing";
+        QTest::newRow("port, an unknown scheme") << "probe --port udp://room102:4001" << 2
+                                                 << "udp://room102:4001 is not a port: a port is a serial device path such as "
+                                                    "/dev/ttyUSB0 or COM3, tcp://HOST:PORT or rfc2217://HOST:PORT";
+        QTest::newRow("port, a bare device name") << "probe --port ttyUSB0" << 2 << "ttyUSB0 is not a port: a port is a serial device path";
+        QTest::newRow("port, a bare name in a clone") << "clone --from /dev/p --to ttyUSB1" << 2 << "ttyUSB1 is not a port";
+        QTest::newRow("clone, a stands file of the source only") << "clone --from room101 --stands @DIR/one.stands" << 2
+                                                                 << "clone needs --from DEVICE|NAME and at least one target";
+        QTest::newRow("clone, a stand's port twice") << "clone --from /dev/p --stands @STANDS --to /dev/ttyUSB0" << 2
+                                                     << "port /dev/ttyUSB0 given twice";
+        QTest::newRow("library, unknown brand") << "library models Benk" << 2 << "no brand \"Benk\"";
         QTest::newRow("library, a path for a brand") << "library show ../232Code/BenQ" << 2 << "no brand \"..\"";
         QTest::newRow("library, a path for a model") << "library show BenQ/../BenQ/SP920" << 2 << "no model \"../BenQ/SP920\" of BenQ";
         QTest::newRow("library, no model") << "library show BenQ" << 2 << "\"BenQ\" is not BRAND/MODEL";
         QTest::newRow("library, no brand") << "library models" << 2 << "library models needs BRAND";
-        QTest::newRow("library of a stand") << "library brands --port p" << 2 << "unknown option: --port";
-        QTest::newRow("backup read, one name for many") << "backup read -o @DIR/x.bin --port p --port q" << 2
+        QTest::newRow("library of a stand") << "library brands --port /dev/p" << 2 << "unknown option: --port";
+        QTest::newRow("backup read, one name for many") << "backup read -o @DIR/x.bin --port /dev/p --port /dev/q" << 2
                                                         << "needs {n}, {port} or {name}";
-        QTest::newRow("backup read, no such folder") << "backup read -o @DIR/nowhere/x.bin --port p" << 1
+        QTest::newRow("backup read, no such folder") << "backup read -o @DIR/nowhere/x.bin --port /dev/p" << 1
                                                      << "cannot write @DIR/nowhere/x.bin: the folder @DIR/nowhere does not exist";
-        QTest::newRow("backup write, missing file") << "backup write @DIR/none.bin --port p" << 1 << "none.bin: no such file";
-        QTest::newRow("backup write, a folder") << "backup write @DIR --port p" << 1 << "a folder, not a backup file";
-        QTest::newRow("backup write, empty file") << "backup write @EMPTY --port p" << 1 << "empty.bin: the file is empty";
+        QTest::newRow("backup write, missing file") << "backup write @DIR/none.bin --port /dev/p" << 1 << "none.bin: no such file";
+        QTest::newRow("backup write, a folder") << "backup write @DIR --port /dev/p" << 1 << "a folder, not a backup file";
+        QTest::newRow("backup write, empty file") << "backup write @EMPTY --port /dev/p" << 1 << "empty.bin: the file is empty";
         QTest::newRow("backup write, too long")
-            << "backup write @LONG --port p" << 1 << "long.bin: 65537 bytes, more than the stand's 128 packets";
+            << "backup write @LONG --port /dev/p" << 1 << "long.bin: 65537 bytes, more than the stand's 128 packets";
         QTest::newRow("backup write, cut off")
-            << "backup write @CUT --port p" << 1
+            << "backup write @CUT --port /dev/p" << 1
             << "cut.bin: The file is 1000 bytes long, not a whole number of 512-byte packages";
     }
     void badLines()
@@ -358,6 +425,121 @@ private slots:
             QVERIFY2(!e->text.contains(QLatin1Char('\n')), "one line");
     }
 
+    // A mistyped command is named with the nearest commands, when one is near, and every
+    // command is listed: those of its group for a mistyped second word.
+    void unknownCommands_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("suggestion"); // empty: none
+        QTest::addColumn<QString>("commands");
+        const QString all = QStringLiteral("probe, key, code, power, backup, clone, serial, sensitivity, ports, keys, library, help");
+        QTest::newRow("a letter left out") << "prbe --port /dev/p" << "prbe" << "probe" << all;
+        QTest::newRow("two letters swapped") << "backup raed -o x.bin --port /dev/p" << "backup raed" << "backup read"
+                                             << "backup read, backup write";
+        QTest::newRow("in capitals") << "CLONE --from /dev/p --to /dev/q" << "CLONE" << "clone" << all;
+        QTest::newRow("two off in a long word") << "lirbray brands" << "lirbray" << "library" << all;
+        QTest::newRow("the start of one command") << "sens read --port /dev/p" << "sens" << "sensitivity" << all;
+        QTest::newRow("as near to two") << "kes" << "kes" << "key or keys" << all;
+        QTest::newRow("two off in a short word") << "kyx" << "kyx" << "" << all;
+        QTest::newRow("nothing near") << "reboot --port /dev/p" << "reboot" << "" << all;
+        QTest::newRow("the start of two") << "p --port /dev/p" << "p" << "" << all;
+        QTest::newRow("a second word nothing like") << "code erase 2 --port /dev/p" << "code erase" << ""
+                                                    << "code write, code read, code delete";
+        QTest::newRow("help of a typo") << "help clnoe" << "clnoe" << "clone" << all;
+    }
+    void unknownCommands()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, given);
+        QFETCH(QString, suggestion);
+        QFETCH(QString, commands);
+        const ParseResult r = parseCommandLine(split(line), kCat, keyFile());
+        const auto *e = std::get_if<UsageError>(&r);
+        QVERIFY2(e, "accepted");
+        QCOMPARE(e->status, int(ExitUsage));
+        const QString near = suggestion.isEmpty() ? QString() : QStringLiteral("; did you mean %1?").arg(suggestion);
+        QVERIFY2(e->text.startsWith(QStringLiteral("unknown command: ") + given + near), qPrintable(e->text));
+        QVERIFY2(e->text.contains(QLatin1String("did you mean")) == !suggestion.isEmpty(), qPrintable(e->text));
+        QVERIFY2(e->text.endsWith(commands), qPrintable(e->text));
+    }
+
+    // Brands and models in any case, a model by the start of its name: what reaches the library
+    // is always the name it lists.
+    void libraryNames_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("brand");
+        QTest::addColumn<QString>("model"); // empty with an error
+        QTest::addColumn<QString>("error");
+        QTest::newRow("as listed") << "Acme/P100" << "Acme" << "P100" << "";
+        QTest::newRow("any case") << "acme/p100" << "Acme" << "P100" << "";
+        QTest::newRow("the exact one before another case") << "Acme/Twin" << "Acme" << "Twin" << "";
+        QTest::newRow("a unique start") << "ACME/p1" << "Acme" << "P100" << "";
+        QTest::newRow("a start in another case") << "acme/wide" << "Acme" << "Wide Screen" << "";
+        QTest::newRow("an ambiguous start") << "Acme/P" << "" << "" << "\"P\" starts more than one model of Acme: P100, P200";
+        QTest::newRow("the exact one, in capitals") << "Acme/TWIN" << "Acme" << "TWIN" << "";
+        QTest::newRow("two names in other cases") << "Acme/twin" << "" << "" << "\"twin\" starts more than one model of Acme: TWIN, Twin";
+        QTest::newRow("the start of a brand is no brand") << "Ac/P100" << "" << "" << "no brand \"Ac\"";
+        QTest::newRow("a path is no start") << "Acme/../Acme/P100" << "" << "" << "no model \"../Acme/P100\" of Acme";
+        QTest::newRow("no such model") << "Acme/Q" << "" << "" << "no model \"Q\" of Acme";
+    }
+    void libraryNames()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, brand);
+        QFETCH(QString, model);
+        QFETCH(QString, error);
+        // A library beside standctl's files of its own.
+        QTemporaryDir home;
+        const QDir root(home.filePath(QStringLiteral("232Code")));
+        QVERIFY(root.mkpath(QStringLiteral("Acme")));
+        for (const char *name : {"P100", "P200", "Wide Screen", "Twin", "TWIN"}) {
+            QFile f(root.filePath(QStringLiteral("Acme/%1.ini").arg(QLatin1String(name))));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Option]\nBaudRate=9600\nOpen=01\nClose=02\n");
+        }
+        const ParseResult r = parseCommandLine({QStringLiteral("library"), QStringLiteral("show"), given}, kCat,
+                                               home.filePath(QStringLiteral("code.txt")));
+        if (const auto *e = std::get_if<UsageError>(&r)) {
+            QVERIFY2(!error.isEmpty(), qPrintable(e->text));
+            QVERIFY2(e->text.contains(error), qPrintable(e->text));
+            return;
+        }
+        QVERIFY2(error.isEmpty(), "accepted");
+        QCOMPARE(std::get<Command>(r).brand, brand);
+        QCOMPARE(std::get<Command>(r).model, model);
+    }
+
+    // The source of a clone comes first; a stand of a stands file named by --from is the
+    // source, by its name or its port, and no target.
+    void cloneRoles_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("ports");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("devices") << "clone --from /dev/p --to /dev/q --to /dev/r" << QStringList{"/dev/p", "/dev/q", "/dev/r"}
+                                 << QStringList{"", "", ""};
+        QTest::newRow("a stand of the file by name") << "clone --stands @STANDS --from room102"
+                                                     << QStringList{"tcp://10.0.0.2:4001", "/dev/ttyUSB0"} << QStringList{"room102", "room101"};
+        QTest::newRow("a stand of the file by port") << "clone --stands @STANDS --from /dev/ttyUSB0"
+                                                     << QStringList{"/dev/ttyUSB0", "tcp://10.0.0.2:4001"} << QStringList{"room101", "room102"};
+        QTest::newRow("a device onto the file and more") << "clone --from /dev/p --stands @STANDS --to /dev/q"
+                                                         << QStringList{"/dev/p", "/dev/ttyUSB0", "tcp://10.0.0.2:4001", "/dev/q"}
+                                                         << QStringList{"", "room101", "room102", ""};
+    }
+    void cloneRoles()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, ports);
+        QFETCH(QStringList, names);
+        const ParseResult r = parseCommandLine(split(expand(line)), kCat, keyFile());
+        if (const auto *e = std::get_if<UsageError>(&r))
+            QFAIL(qPrintable(e->text));
+        QCOMPARE(std::get<Command>(r).ports, ports);
+        QCOMPARE(std::get<Command>(r).names, names);
+    }
+
     void help_data()
     {
         QTest::addColumn<QString>("line");
@@ -367,15 +549,22 @@ private slots:
         QTest::newRow("key") << "key -h" << "usage: standctl key";
         QTest::newRow("code") << "code write --help" << "usage: standctl code write";
         QTest::newRow("power") << "power --help" << "usage: standctl power read";
-        QTest::newRow("backup") << "backup read --help --port p" << "usage: standctl backup read";
+        QTest::newRow("backup") << "backup read --help --port /dev/p" << "usage: standctl backup read";
         QTest::newRow("ports") << "ports --help" << "usage: standctl ports";
         QTest::newRow("serial") << "serial --help" << "usage: standctl serial read";
         QTest::newRow("sensitivity") << "sensitivity write --help" << "usage: standctl serial read";
         QTest::newRow("library") << "library show --help" << "usage: standctl library brands";
         QTest::newRow("keys") << "keys --help" << "usage: standctl keys";
         QTest::newRow("clone") << "clone --help" << "usage: standctl clone";
+        QTest::newRow("help, alone") << "help" << "usage: standctl COMMAND";
+        QTest::newRow("help probe") << "help probe" << "usage: standctl probe";
+        QTest::newRow("help code") << "help code" << "usage: standctl code write";
+        QTest::newRow("help backup read") << "help backup read" << "usage: standctl backup read";
+        QTest::newRow("help sensitivity") << "help sensitivity" << "usage: standctl serial read";
+        QTest::newRow("help clone") << "help clone" << "usage: standctl clone";
+        QTest::newRow("help help") << "help help" << "usage: standctl COMMAND";
         QTest::newRow("version") << "--version" << "standctl " STAND_VERSION;
-        QTest::newRow("version before help") << "probe --version --help --port p" << "standctl " STAND_VERSION;
+        QTest::newRow("version before help") << "probe --version --help --port /dev/p" << "standctl " STAND_VERSION;
     }
     void help()
     {
@@ -470,7 +659,7 @@ private slots:
         QVERIFY(!table.contains(QLatin1String("reserved"), Qt::CaseInsensitive));
         for (const QString &line : lines.mid(1)) {
             const QString name = line.left(line.lastIndexOf(QLatin1Char(' '))).trimmed();
-            const ParseResult r = parseCommandLine({QStringLiteral("key"), name, QStringLiteral("--port"), QStringLiteral("p")}, kCat, keyFile());
+            const ParseResult r = parseCommandLine({QStringLiteral("key"), name, QStringLiteral("--port"), QStringLiteral("/dev/p")}, kCat, keyFile());
             QVERIFY2(std::holds_alternative<Command>(r), qPrintable(name));
             QCOMPARE(QStringLiteral("%1").arg(std::get<Command>(r).keyCode, 2, 16, QLatin1Char('0')).toUpper(), line.right(2));
         }

@@ -588,10 +588,16 @@ private slots:
     {
         Simulator sim({});
         const QString good = sim.device();
-        const Run r = standctl(QStringList{"probe"} + portArgs({"/dev/no-such-port", good, "tcp://127.0.0.1:1"}));
+        // .invalid is never a host name anywhere.
+        const QString unknownHost = QStringLiteral("tcp://no-such-stand.invalid:4001");
+        const Run r = standctl(QStringList{"probe"} + portArgs({"/dev/no-such-port", good, "tcp://127.0.0.1:1", unknownHost}));
         QCOMPARE(r.status, 3);
         QVERIFY2(lineOf(r, QStringLiteral("/dev/no-such-port")).contains(QLatin1String("cannot open /dev/no-such-port: ")),
                  qPrintable(r.out));
+        // A name that does not resolve is told apart from a missing adapter.
+        QVERIFY2(lineOf(r, unknownHost).contains(QLatin1String("host name of ") + unknownHost + QLatin1String(" could not be found")),
+                 qPrintable(r.out));
+        QVERIFY2(!lineOf(r, unknownHost).contains(QLatin1String("adapter")), qPrintable(r.out));
         QVERIFY(lineOf(r, good).contains(QLatin1String("connected")));
         QVERIFY(lineOf(r, QStringLiteral("tcp://127.0.0.1:1")).contains(QLatin1String("port unavailable")));
     }

@@ -12,7 +12,8 @@ struct OpenFailure
 {
     enum class Cause {
         NoDevice,     // no device is set for the port and none is present to take its place
-        Missing,      // no such device, or no such host
+        Missing,      // no such device
+        HostNotFound, // the device server's host name does not resolve
         Busy,         // another program holds the device
         NoPermission, // the user may not open the device
         Refused,      // the device server refused the connection

@@ -22,6 +22,7 @@ enum class Text {
     BackupEntry,
     HelpMenu,
     HelpContentsEntry,
+    HelpNotOpened, // the guide's path
     AboutEntry,
     AboutCaption,
     AboutCredit,
@@ -44,6 +45,7 @@ enum class Text {
     PortItemNone,      // port
     PortCauseNoDevice,
     PortCauseMissing,      // device
+    PortCauseHostNotFound, // device
     PortCauseBusy,         // device
     PortCauseNoPermission, // device, group, user
     PortCauseRefused,      // device
@@ -310,6 +312,10 @@ enum class Text {
     CtlSizeDiffersFile,   // file, its packets, the stand's
     CtlSizeDiffersSource, // the source's packets, the stand's
     CtlTelnetHint,
+    CtlUnknownCommandNear,
+    CtlSameOutput,
+    CtlPortForm,
+    CtlAmbiguousModel,
     Count
 };
 

@@ -75,6 +75,8 @@ QString openFailureText(const Catalogue &catalogue, const OpenFailure &failure, 
         return catalogue(Text::PortCauseNoDevice);
     case OpenFailure::Cause::Missing:
         return catalogue(Text::PortCauseMissing).arg(device);
+    case OpenFailure::Cause::HostNotFound:
+        return catalogue(Text::PortCauseHostNotFound).arg(device);
     case OpenFailure::Cause::Busy:
         return catalogue(Text::PortCauseBusy).arg(device);
     case OpenFailure::Cause::NoPermission: {

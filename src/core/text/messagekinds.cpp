@@ -48,6 +48,7 @@ constexpr Row kRows[] = {
     ROW(BackupEntry, Caption),
     ROW(HelpMenu, Caption),
     ROW(HelpContentsEntry, Caption),
+    ROW(HelpNotOpened, Box),
     ROW(AboutEntry, Caption),
     ROW(AboutCaption, Caption),
     ROW(AboutCredit, Caption),
@@ -68,6 +69,7 @@ constexpr Row kRows[] = {
     ROW(PortItemNone, Caption),
     ROW(PortCauseNoDevice, Box),
     ROW(PortCauseMissing, Box),
+    ROW(PortCauseHostNotFound, Box),
     ROW(PortCauseBusy, Box),
     ROW(PortCauseNoPermission, Box),
     ROW(PortCauseRefused, Box),
@@ -325,6 +327,10 @@ constexpr Row kRows[] = {
     ROW(CtlSizeDiffersFile, CommandLine),
     ROW(CtlSizeDiffersSource, CommandLine),
     ROW(CtlTelnetHint, CommandLine),
+    ROW(CtlUnknownCommandNear, CommandLine),
+    ROW(CtlSameOutput, CommandLine),
+    ROW(CtlPortForm, CommandLine),
+    ROW(CtlAmbiguousModel, CommandLine),
 };
 
 #undef ROW
