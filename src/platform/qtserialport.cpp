@@ -232,6 +232,7 @@ void QtSerialPort::retryLater()
     state_ = State::Reopening;
     recovery_.start(pauseMs_);
     pauseMs_ = std::min(pauseMs_ * 2, kMaxPauseMs);
+    emit reconnecting();
 }
 
 void QtSerialPort::giveUp()

@@ -50,7 +50,8 @@ signals:
     void received(const QByteArray &bytes);
     // The open port failed for good (unplugged adapter, closed line); it is closed already.
     void lost();
-    // A device server's connection dropped and is being made again, with pauses between tries.
+    // A device server's connection dropped and is being made again, with pauses between tries:
+    // said when the line goes and after each try that failed.
     void reconnecting();
     void reconnected();
 };

@@ -3,6 +3,7 @@
 #include "platform/telnetcomport.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace stand {
 
@@ -16,6 +17,8 @@ constexpr std::uint8_t kServer = 100;
 constexpr std::uint8_t kDataBits = 8, kNoParity = 1, kOneStopBit = 1, kNoFlowControl = 1;
 // Longer than any subnegotiation of the option; a peer that sends more is cut, not buffered.
 constexpr qsizetype kMaxSub = 64;
+// Answers about one option: enough for it to be granted, withdrawn and granted again.
+constexpr std::uint8_t kMaxAnswers = 4;
 
 bool wanted(std::uint8_t option)
 {
@@ -127,17 +130,27 @@ TelnetComPort::Decoded TelnetComPort::decode(const QByteArray &in)
     return out;
 }
 
+void TelnetComPort::reply(std::uint8_t v, std::uint8_t option, QByteArray &answer)
+{
+    if (answers_[option] >= kMaxAnswers)
+        return;
+    ++answers_[option];
+    answer += verb(v, option);
+}
+
+// Only a request that changes an option's state is answered (RFC 1143), and a refusal once.
 void TelnetComPort::command(std::uint8_t v, std::uint8_t option, QByteArray &answer)
 {
     switch (v) {
     case kDo:
         if (!wanted(option)) {
-            answer += verb(kWont, option);
+            if (!std::exchange(declinedUs_[option], true))
+                reply(kWont, option, answer);
             return;
         }
         if (!we_[option]) {
             we_[option] = true;
-            answer += verb(kWill, option);
+            reply(kWill, option, answer);
         }
         if (option == kComPortOption && !settingsSent_) {
             settingsSent_ = true;
@@ -149,23 +162,24 @@ void TelnetComPort::command(std::uint8_t v, std::uint8_t option, QByteArray &ans
             refusal_ = QStringLiteral("the server does not set its line through RFC 2217 (COM-PORT-OPTION refused)");
         if (we_[option]) {
             we_[option] = false;
-            answer += verb(kWont, option);
+            reply(kWont, option, answer);
         }
         return;
     case kWill:
         if (option == kComPortOption || !wanted(option)) {
-            answer += verb(kDont, option);
+            if (!std::exchange(declinedThem_[option], true))
+                reply(kDont, option, answer);
             return;
         }
         if (!they_[option]) {
             they_[option] = true;
-            answer += verb(kDo, option);
+            reply(kDo, option, answer);
         }
         return;
     case kWont:
         if (they_[option]) {
             they_[option] = false;
-            answer += verb(kDont, option);
+            reply(kDont, option, answer);
         }
         return;
     }

@@ -44,6 +44,9 @@ public:
 private:
     enum class State { Data, Iac, Option, Sub, SubIac };
     void command(std::uint8_t verb, std::uint8_t option, QByteArray &answer);
+    // An answer about `option`, unless that option has had its share: a server that counters
+    // every answer would otherwise keep the exchange going for the whole session.
+    void reply(std::uint8_t verb, std::uint8_t option, QByteArray &answer);
     void subnegotiation();
     QByteArray settings() const;
 
@@ -52,6 +55,9 @@ private:
     QByteArray sub_;
     std::array<bool, 256> we_{};   // options we do
     std::array<bool, 256> they_{}; // options the server does
+    // A refusal is said once: asked again, the option's state is what it was.
+    std::array<bool, 256> declinedUs_{}, declinedThem_{};
+    std::array<std::uint8_t, 256> answers_{};
     bool settingsSent_ = false;
     std::optional<std::uint32_t> baud_;
     std::optional<std::uint8_t> dataSize_, parity_, stopSize_;

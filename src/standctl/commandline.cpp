@@ -23,6 +23,8 @@ namespace stand {
 
 namespace {
 
+constexpr int kMaxTimeoutSeconds = 24 * 3600;
+
 // Options that take a value, and the jobs each belongs to (empty: every job).
 struct OptionRule
 {
@@ -50,6 +52,7 @@ const QList<OptionRule> &optionRules()
         {"--output", true, {Job::BackupRead}},
         {"--with-codes", false, {Job::BackupRead, Job::BackupWrite}},
         {"--force", false, {Job::BackupWrite, Job::Clone}},
+        {"--timeout", true, {}},
         {"--from", true, {Job::Clone}},
         {"--to", true, {Job::Clone}},
         {"--model", true, {Job::CodeWrite}},
@@ -737,6 +740,12 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
     c.verbose = p.has("--verbose");
     c.withCodes = p.has("--with-codes");
     c.force = p.has("--force");
+    if (const auto timeout = p.value("--timeout")) {
+        const auto seconds = integerValue(*timeout);
+        if (!seconds || *seconds < 1 || *seconds > kMaxTimeoutSeconds)
+            return UsageError{cat(Text::CtlBadNumber).arg(QStringLiteral("--timeout")).arg(1).arg(kMaxTimeoutSeconds).arg(*timeout)};
+        c.timeoutSeconds = *seconds;
+    }
     if (c.job == Job::Keys) {
         KeyTables tables;
         if (!LoadKeyCodes(p.keyFile, tables))

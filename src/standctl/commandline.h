@@ -70,6 +70,7 @@ struct Command
     QString file; // the output of a read (may hold {n} or {port}), the input of a write
     bool withCodes = false; // the code slots and power settings too, in the file beside it
     bool force = false;     // a write of another packet count than the stand's memory
+    int timeoutSeconds = 0; // each stand's deadline; 0: from the job's own waits
     StandSettings settings; // backup write --with-codes: what that file holds
 };
 

@@ -54,6 +54,7 @@ void StandSession::start(bool portOpened, const QString &openError)
     }
     started_ = true;
     plan();
+    armDeadline();
     step_ = steps_.takeFirst();
     send();
 }
@@ -75,6 +76,7 @@ void StandSession::cloneNow()
     started_ = true;
     planWrites(toWrite_, true);
     planReads(true);
+    armDeadline();
     step_ = steps_.takeFirst();
     send();
 }
@@ -226,6 +228,41 @@ void StandSession::send()
     }
 }
 
+// What each step may take at most: its waits and, for the memory, its packets' time on the line
+// at 9600 baud. A peer that keeps a step going past all of them fails the stand alone.
+void StandSession::armDeadline()
+{
+    if (command_.timeoutSeconds > 0) {
+        deadlineSeconds_ = command_.timeoutSeconds;
+        deadlineTicks_ = deadlineSeconds_ * kTicksPerSecond;
+        return;
+    }
+    constexpr int kPacketLineTicks = 30; // 517 bytes at 9600 baud, and some
+    const int packets = written_.isEmpty() ? BackupTransfer::kMaxPackets : int(written_.size() / BackupImage::kPacketSize);
+    int ticks = 0;
+    for (const Step &s : steps_) {
+        switch (s.job) {
+        case Job::BackupRead:
+            ticks += s.sizing ? 2 * kPacketLineTicks : BackupTransfer::kMaxPackets * (kPacketLineTicks + 10);
+            break;
+        case Job::BackupWrite:
+            ticks += packets * (kPacketLineTicks + 80);
+            break;
+        case Job::SerialRead:
+        case Job::SerialWrite:
+        case Job::SensitivityRead:
+        case Job::SensitivityWrite:
+            ticks += 150;
+            break;
+        default:
+            ticks += 100;
+            break;
+        }
+    }
+    deadlineTicks_ = ticks * 3 / 2 + 5 * kTicksPerSecond;
+    deadlineSeconds_ = (deadlineTicks_ + kTicksPerSecond - 1) / kTicksPerSecond;
+}
+
 void StandSession::tick()
 {
     if (finished_ || !started_)
@@ -233,6 +270,10 @@ void StandSession::tick()
     link_.tick();
     if (finished_)
         return;
+    if (!waiting_ && --deadlineTicks_ <= 0) {
+        finish(ExitNoAnswer, cat_(Text::CtlDeadline).arg(deadlineSeconds_));
+        return;
+    }
     // The next step waits for the link to be idle: the last one's pacing and settle have passed.
     if (stepPending_) {
         if (link_.idle()) {
@@ -254,6 +295,12 @@ void StandSession::tick()
 
 void StandSession::onLinkEvent(const LinkEvent &event)
 {
+    if (event.kind == LinkEvent::Kind::Flooded) {
+        // Closed once the port's own signal is over.
+        QMetaObject::invokeMethod(this, [this] { port_.close(); }, Qt::QueuedConnection);
+        finish(ExitPort, cat_(Text::CtlFlooded));
+        return;
+    }
     if (event.kind == LinkEvent::Kind::Connected)
         connected_ = true;
     if (const auto text = statusTextOf(event))

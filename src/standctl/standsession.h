@@ -85,6 +85,8 @@ private:
     };
     // Before a memory is written: the stand's own size first, unless forced.
     void planSizeCheck();
+    void armDeadline();
+    static constexpr int kTicksPerSecond = 50;
     void checkSize();
     void plan();
     void cloneNow();
@@ -136,6 +138,8 @@ private:
     bool waiting_ = false;     // a clone's target waits for its source
     bool sourceRead_ = false;
     bool saidNo_ = false;
+    int deadlineTicks_ = 0;   // the job's ticks left
+    int deadlineSeconds_ = 0; // ... and what it was given, for the message
     bool telnetSeen_ = false; // a tcp:// line brought Telnet's doubled FF bytes
     QByteArray memory_, written_;
     StandSettings read_, toWrite_;

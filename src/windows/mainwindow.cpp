@@ -70,14 +70,22 @@ MainWindow::MainWindow(const Edition &edition, SettingsStore &settings, SerialPo
 
     connect(this, &MainWindow::serviceWindowRequested, this, &MainWindow::openService);
     link_.addListener([this](const LinkEvent &e) {
+        if (e.kind == LinkEvent::Kind::Flooded) {
+            // Closed once the port's own signal is over.
+            QMetaObject::invokeMethod(this, &MainWindow::onLineFlooded, Qt::QueuedConnection);
+            return;
+        }
         if (!showLinkEvent(e, catalogue_, *this))
             ShowStatusCode(e.code);
     });
     connect(&port_, &SerialPort::lost, this, &MainWindow::onPortLost);
     connect(&port_, &SerialPort::opened, this, &MainWindow::onPortOpened);
     connect(&port_, &SerialPort::openFailed, this, &MainWindow::onPortOpenFailed);
-    connect(&port_, &SerialPort::reconnecting, this,
-            [this] { ShowStatus(catalogue_(Text::ReconnectingStatus).arg(port_.deviceName())); });
+    connect(&port_, &SerialPort::reconnecting, this, [this] {
+        // What went out on the old connection gets no answer.
+        link_.abandonWait();
+        ShowStatus(catalogue_(Text::ReconnectingStatus).arg(port_.deviceName()));
+    });
     // Back on the line: the probe says whether the stand is there too.
     connect(&port_, &SerialPort::reconnected, this, [this] { link_.probe(); });
 
@@ -405,6 +413,16 @@ void MainWindow::describePorts()
         portItems_[std::size_t(i)]->setText(
             portItemText(catalogue_, i + 1, choice.device, choice.description, choice.present));
     }
+}
+
+void MainWindow::onLineFlooded()
+{
+    port_.close();
+    for (QAction *a : portItems_)
+        a->setChecked(false);
+    link_.abandonWait();
+    ShowStatus(catalogue_(Text::NoPortOpenStatus));
+    ShowMessage(catalogue_(Text::LineFlooded));
 }
 
 void MainWindow::onPortLost()

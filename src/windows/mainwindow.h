@@ -84,6 +84,7 @@ private:
     // The port menu names the device behind each port, as it is when the menu opens.
     void describePorts();
     void onPortLost();
+    void onLineFlooded();
     void onZonePressed(int zone);
     void onZoneReleased(int zone);
     void showKeyName(int entry);

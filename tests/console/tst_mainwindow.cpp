@@ -263,6 +263,23 @@ private slots:
         QCOMPARE(portChecks(rig).indexOf(true), 0);
     }
 
+    // A port that brings 64 KB of what no stand sends is closed, with a box that says why.
+    void floodedPortIsClosed()
+    {
+        WindowRig rig(quessa());
+        QVERIFY(rig.startUp());
+        for (int i = 0; i < 70; ++i) {
+            rig.port.deliver(QByteArray(1024, '\x01'));
+            rig.ticks(1);
+        }
+        QTRY_COMPARE(rig.port.openPort, 0);
+        QVERIFY(!portChecks(rig).contains(true));
+        QCOMPARE(rig.desktop.messageTexts().size(), 1);
+        QVERIFY(rig.desktop.messageTexts()[0].startsWith(QLatin1String("The port brought more than 64 KB")));
+        rig.ticks(30);
+        QCOMPARE(rig.window->statusText(), QStringLiteral("No Port Open"));
+    }
+
     void exitStoresThePortAndExpand_data()
     {
         QTest::addColumn<int>("chosen");

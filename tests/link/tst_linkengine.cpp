@@ -398,6 +398,63 @@ private slots:
         QCOMPARE(rig.port.written.size(), 2);
     }
 
+    // A line that never goes quiet cannot hold a wait open: bytes that begin no reply are
+    // dropped as they come, and a run longer than any reply of its family is taken.
+    void hostileStreamsCannotHoldAWait_data()
+    {
+        QTest::addColumn<QByteArray>("everyTick");
+        QTest::addColumn<int>("decodedBy"); // the probe waits 20 ticks
+        QTest::newRow("a byte that begins nothing") << bytes("01") << 21;
+        QTest::newRow("FF after FF (Telnet's doubled IAC)") << bytes("FFFF") << 21;
+        QTest::newRow("reply starts without end") << bytes("7A") << 8;
+        QTest::newRow("a status reply's start, again and again") << bytes("5A00") << 8;
+    }
+    void hostileStreamsCannotHoldAWait()
+    {
+        QFETCH(QByteArray, everyTick);
+        QFETCH(int, decodedBy);
+        Rig rig;
+        int firstDecode = 0;
+        int tick = 0;
+        rig.engine.addListener([&](const LinkEvent &e) {
+            if (e.kind == LinkEvent::Kind::Decoded && firstDecode == 0)
+                firstDecode = tick;
+        });
+        rig.engine.probe();
+        for (tick = 1; tick <= 200 && firstDecode == 0; ++tick) {
+            rig.port.deliver(everyTick);
+            rig.engine.tick();
+        }
+        QVERIFY2(firstDecode > 0 && firstDecode <= decodedBy, qPrintable(QString::number(firstDecode)));
+    }
+
+    // 64 KB without one decodable reply is a flood, said once; a reply starts the count anew.
+    void floodIsReportedOnce()
+    {
+        Rig rig;
+        int floods = 0;
+        rig.engine.addListener([&](const LinkEvent &e) { floods += e.kind == LinkEvent::Kind::Flooded; });
+        const QByteArray junk(1000, '\x7a');
+        for (int i = 0; i < 64; ++i) {
+            rig.port.deliver(junk);
+            rig.engine.tick();
+        }
+        QCOMPARE(floods, 0);
+        for (int i = 0; i < 100; ++i) {
+            rig.port.deliver(junk);
+            rig.engine.tick();
+        }
+        QCOMPARE(floods, 1);
+        rig.ticks(5);
+        rig.receive(bytes("5A0005A5"));
+        QCOMPARE(rig.statusCodes, QList<int>{5});
+        for (int i = 0; i < 70; ++i) {
+            rig.port.deliver(junk);
+            rig.engine.tick();
+        }
+        QCOMPARE(floods, 2);
+    }
+
     void failedWriteIsRetriedNextTick()
     {
         Rig rig;

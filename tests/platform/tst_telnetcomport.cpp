@@ -130,6 +130,32 @@ private slots:
         telnet.start();
         QCOMPARE(telnet.decode(server).answer.toHex(' '), answer.toHex(' '));
     }
+
+    // A server that counters every answer of ours: the exchange ends after a round or two, not
+    // after 900,000 of them. The line is still set when the server confirms it.
+    void negotiationLoopsEnd_data()
+    {
+        QTest::addColumn<QByteArrayList>("counters"); // the server's next word, in turn
+        QTest::newRow("asks again what was declined") << QByteArrayList{hex("fffd18")};
+        QTest::newRow("offers again what was declined") << QByteArrayList{hex("fffb01")};
+        QTest::newRow("offers COM-PORT-OPTION back") << QByteArrayList{hex("fffb2c")};
+        QTest::newRow("withdraws and offers binary in turn") << QByteArrayList{hex("fffc00"), hex("fffb00")};
+        QTest::newRow("asks us to stop and start binary in turn") << QByteArrayList{hex("fffe00"), hex("fffd00")};
+    }
+    void negotiationLoopsEnd()
+    {
+        QFETCH(QByteArrayList, counters);
+        TelnetComPort telnet;
+        telnet.start();
+        telnet.decode(hex("fffd2c"));
+        int answered = 0;
+        for (int round = 0; round < 10'000; ++round)
+            answered += !telnet.decode(counters[round % counters.size()]).answer.isEmpty();
+        QVERIFY2(answered <= 8, qPrintable(QString::number(answered)));
+        QVERIFY(answered >= 1);
+        telnet.decode(hex(kConfirmed));
+        QVERIFY(telnet.lineSet());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTelnetComPort)

@@ -310,6 +310,88 @@ private slots:
         QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
     }
 
+    // Servers that never let a reply end, or never stop talking: every stand's job ends, within
+    // seconds, with its own reason, and a good stand beside them finishes as always.
+    void hostileServers_data()
+    {
+        QTest::addColumn<QString>("script"); // what the server does with each connection `c`
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QList<int>>("statuses");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<int>("withinMs");
+        const QStringList probe{"probe"};
+        QTest::newRow("a byte every 10 ms") << "while True: c.send(b'\\x01'); time.sleep(0.01)" << probe << QList<int>{4}
+                                            << "no answer" << 3000;
+        QTest::newRow("reply starts every 10 ms") << "while True: c.send(b'\\x7a'); time.sleep(0.01)" << probe
+                                                  << QList<int>{5} << "unexpected reply" << 3000;
+        QTest::newRow("an endless random stream") << "while True: c.send(os.urandom(4096))" << probe << QList<int>{3, 4, 5}
+                                                  << "" << 10000;
+        QTest::newRow("flooding, no reply start") << "while True: c.send(b'\\x01' * 4096)" << probe << QList<int>{3}
+                                                  << "more than 64 KB" << 10000;
+        QTest::newRow("a backup that never ends, with a deadline")
+            << "while True: c.send(b'\\xaa'); time.sleep(0.002)" << QStringList{"backup", "read", "-o", "@DIR/x.bin", "--timeout", "2"}
+            << QList<int>{4, 5} << "" << 6000;
+    }
+    void hostileServers()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, args);
+        QFETCH(QList<int>, statuses);
+        QFETCH(QString, detail);
+        QFETCH(int, withinMs);
+        QTemporaryDir dir;
+        QProcess server;
+        server.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"), QStringLiteral("import os, socket, sys, time\n"
+                                                          "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen()\n"
+                                                          "print(s.getsockname()[1], flush=True)\n"
+                                                          "c, _ = s.accept()\n"
+                                                          "try:\n"
+                                                          "    %1\n"
+                                                          "except OSError:\n"
+                                                          "    pass\n").arg(script)});
+        QVERIFY(server.waitForStarted());
+        QVERIFY(server.waitForReadyRead(5000));
+        const QString hostile = QStringLiteral("tcp://127.0.0.1:%1").arg(QString::fromLatin1(server.readLine()).trimmed());
+        Stands good({"pty"}, {}, 4);
+        args.replaceInStrings(QStringLiteral("@DIR"), dir.path());
+        if (args.contains(QStringLiteral("-o")))
+            args[args.indexOf(QStringLiteral("-o")) + 1].replace(QStringLiteral("x.bin"), QStringLiteral("{n}.bin"));
+        QElapsedTimer took;
+        took.start();
+        const Run r = standctl(args + QStringList{"--json", "--port", hostile, "--port", good.ports[0]});
+        server.kill();
+        server.waitForFinished();
+        QVERIFY2(took.elapsed() < withinMs, qPrintable(QString::number(took.elapsed())));
+        QVERIFY2(r.status >= 3, qPrintable(r.out + r.err));
+        const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        const QJsonObject bad = QJsonDocument::fromJson(lines[0].toUtf8()).object();
+        const QJsonObject fine = QJsonDocument::fromJson(lines[1].toUtf8()).object();
+        QVERIFY2(statuses.contains(bad.value(QLatin1String("status")).toInt()), qPrintable(lines[0]));
+        QVERIFY2(bad.value(QLatin1String("detail")).toString().contains(detail), qPrintable(lines[0]));
+        QVERIFY2(fine.value(QLatin1String("status")).toInt() == 0, qPrintable(lines[1]));
+    }
+
+    // --timeout holds each stand to its own deadline: a slow one fails alone.
+    void deadlineOfEachStand()
+    {
+        QTemporaryDir dir;
+        Simulator slow({"--baud", "9600", "--packets", "20"}); // 11 s on the line
+        Stands fast({"pty"}, {}, 4);
+        const QString slowPort = slow.device();
+        QElapsedTimer took;
+        took.start();
+        const Run r = standctl({"backup", "read", "-o", dir.filePath(QStringLiteral("{n}.bin")), "--timeout", "2",
+                                "--port", slowPort, "--port", fast.ports[0]});
+        QVERIFY2(took.elapsed() < 6000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(r.status, 4);
+        QVERIFY2(lineOf(r, slowPort).contains(QLatin1String("no whole reply within 2 s")), qPrintable(r.out));
+        QVERIFY2(lineOf(r, fast.ports[0]).contains(QLatin1String("4 packets saved")), qPrintable(r.out));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("1.bin"))));
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("2.bin"))), fast.memories[0]);
+    }
+
     // Reading three stands at once, then cloning one of them onto the others.
     void cloneThreeStands_data()
     {

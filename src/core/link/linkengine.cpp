@@ -140,17 +140,53 @@ bool LinkEngine::EnqueueKeyCommand(std::uint8_t code, std::uint8_t pacingTicks, 
 void LinkEngine::onReceived(const QByteArray &bytes)
 {
     wake();
-    const int dropped = rxRing.append(bytes);
+    // A line that talks and talks without one reply decodable is no stand: once is enough.
+    if (sinceLastReply_ <= kFloodBytes) {
+        sinceLastReply_ += int(std::min<qsizetype>(bytes.size(), kFloodBytes + 1));
+        if (sinceLastReply_ > kFloodBytes) {
+            qCWarning(lcLink) << "flooded:" << kFloodBytes / 1024 << "KB without a reply";
+            report(LinkEvent{LinkEvent::Kind::Flooded});
+        }
+    }
+    // Bytes that can begin no reply, with none begun, are dropped as they come; they neither
+    // fill the ring nor hold open a wait that is already counting.
+    qsizetype from = 0;
+    if (rxRing.isEmpty())
+        while (from < bytes.size() && CheckCmd(std::uint8_t(bytes[from])) == 0)
+            ++from;
+    if (from == bytes.size()) {
+        if (rxSettleTicks == 0)
+            rxSettleTicks = line_ ? line_->replyGapTicks() : kReceiveSettleTicks;
+        return;
+    }
+    const bool beyondAnyReply = replyRunTooLong();
+    const int dropped = rxRing.append(from == 0 ? bytes : bytes.mid(from));
     // A flood would log a line per arrival: once when it starts, with the count when it ends.
     if (dropped > 0 && !overflowing_)
         qCWarning(lcLink) << "receive ring overflow: the oldest bytes give way";
     overflowing_ = overflowing_ || dropped > 0;
     overflowDropped_ += dropped;
+    // A run longer than its family's longest reply is over, however much more comes: it is
+    // taken when its settle runs out.
+    if (beyondAnyReply && rxSettleTicks > 0)
+        return;
     rxSettleTicks = line_ ? line_->replyGapTicks() : kReceiveSettleTicks;
     // Where replies end late (a device server), one that is already whole need not wait: a
     // backup would otherwise wait that gap out at every packet.
     if (rxSettleTicks > kReceiveSettleTicks && wholeReplyWaiting())
         rxSettleTicks = 1;
+}
+
+bool LinkEngine::replyRunTooLong() const
+{
+    int i = rxRing.rxReadIndex;
+    const int end = rxRing.rxWriteIndex;
+    while (i != end && CheckCmd(rxRing.at(i)) == 0)
+        i = (i + 1) % RxRing::kSize;
+    if (i == end)
+        return false;
+    const int waiting = (end - i + RxRing::kSize) % RxRing::kSize;
+    return waiting > frames::longestReply(rxRing.at(i));
 }
 
 bool LinkEngine::wholeReplyWaiting() const
@@ -194,6 +230,7 @@ void LinkEngine::reset()
     probeAnswer_ = ProbeAnswer::None;
     overflowing_ = false;
     overflowDropped_ = 0;
+    sinceLastReply_ = 0;
 }
 
 void LinkEngine::abandonWait()
@@ -302,8 +339,13 @@ void LinkEngine::dispatchReply()
         replyPending = false;
         awaited_ = 0;
     }
-    if (line_)
-        line_->replyDecoded();
+    // A reply framed as its family's (not longer, and closed by its end byte) shows a stand on
+    // the line; whether its content passes is its handler's affair.
+    if (int(r.size()) <= frames::longestReply(family) && r.back() == frames::endByteOf(family)) {
+        sinceLastReply_ = 0;
+        if (line_)
+            line_->replyDecoded();
+    }
     LinkEvent answered{LinkEvent::Kind::Answered};
     answered.family = family;
     report(answered);

@@ -76,6 +76,7 @@ struct LinkEvent
         BadStatusReply, // a status reply of the wrong shape
         NoAnswer,       // nothing decodable arrived; `waiting`: the request wanted to be told
         LineLost,       // the line failed for good
+        Flooded,        // more than kFloodBytes arrived without one decodable reply
         Decoded,        // the end of a decode; `length` is the reply's, 0 when nothing came
     };
     Kind kind;
@@ -103,6 +104,8 @@ struct LinkState
 class LinkEngine
 {
 public:
+    // A line that brings this much and not one decodable reply is flooded.
+    static constexpr int kFloodBytes = 64 * 1024;
     using ReplyHandler = std::function<void(Reply)>;
     using Listener = std::function<void(const LinkEvent &)>;
 
@@ -159,6 +162,8 @@ private:
     void extractReply();
     // The bytes waiting are one reply of its family's longest length, end byte included.
     bool wholeReplyWaiting() const;
+    // The bytes waiting from the first that can begin a reply are more than its family's longest.
+    bool replyRunTooLong() const;
     bool probeWaiting_ = false; // the port probe's exchange runs: queued key commands wait
     // The probe's answer is the next decode's; once a wrong one has been dropped, the probe
     // goes again when the line is quiet, and its second answer is taken as it comes.
@@ -167,6 +172,7 @@ private:
     bool staleAnswer();
     void resendProbe();
     SendOutcome sendProbe(ProbeAnswer answer);
+    int sinceLastReply_ = 0; // bytes received since the last decoded reply, up to past the limit
     bool overflowing_ = false; // the ring is dropping old bytes: logged once per episode
     int overflowDropped_ = 0;
     void dispatchReply();

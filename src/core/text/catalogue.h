@@ -39,6 +39,7 @@ enum class Text {
     // ports: what each one opens, and why one could not be opened
     NoPortOpenStatus,
     ReconnectingStatus, // device
+    LineFlooded,
     PortItemDescribed, // port, device, the adapter's description
     PortItemDevice,    // port, device
     PortItemAbsent,    // port, device
@@ -312,6 +313,8 @@ enum class Text {
     CtlSizeDiffersFile,   // file, its packets, the stand's
     CtlSizeDiffersSource, // the source's packets, the stand's
     CtlTelnetHint,
+    CtlFlooded,
+    CtlDeadline, // seconds
     CtlUnknownCommandNear,
     CtlSameOutput,
     CtlPortForm,

@@ -21,6 +21,7 @@ std::optional<Text> statusTextOf(const LinkEvent &event)
         return event.waiting ? std::nullopt : std::optional<Text>(Text::NotConnectedStatus);
     case LinkEvent::Kind::StatusCode:
     case LinkEvent::Kind::LineLost:
+    case LinkEvent::Kind::Flooded:
     case LinkEvent::Kind::Decoded:
         break;
     }
