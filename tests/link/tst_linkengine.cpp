@@ -402,15 +402,19 @@ private slots:
     // dropped as they come, and a run longer than any reply of its family is taken.
     void hostileStreamsCannotHoldAWait_data()
     {
+        QTest::addColumn<bool>("probe");
         QTest::addColumn<QByteArray>("everyTick");
-        QTest::addColumn<int>("decodedBy"); // the probe waits 20 ticks
-        QTest::newRow("a byte that begins nothing") << bytes("01") << 21;
-        QTest::newRow("FF after FF (Telnet's doubled IAC)") << bytes("FFFF") << 21;
-        QTest::newRow("reply starts without end") << bytes("7A") << 8;
-        QTest::newRow("a status reply's start, again and again") << bytes("5A00") << 8;
+        QTest::addColumn<int>("decodedBy"); // a code request waits 50 ticks
+        QTest::newRow("a byte that begins nothing") << false << bytes("01") << 51;
+        QTest::newRow("FF after FF (Telnet's doubled IAC)") << false << bytes("FFFF") << 51;
+        QTest::newRow("code reply starts without end") << false << bytes("7A") << 70;
+        QTest::newRow("a status reply's start, again and again") << false << bytes("5A00") << 8;
+        // The probe drops its first answer and waits for quiet, which never comes.
+        QTest::newRow("the probe, on a line that never goes quiet") << true << bytes("7A01") << 150;
     }
     void hostileStreamsCannotHoldAWait()
     {
+        QFETCH(bool, probe);
         QFETCH(QByteArray, everyTick);
         QFETCH(int, decodedBy);
         Rig rig;
@@ -420,7 +424,10 @@ private slots:
             if (e.kind == LinkEvent::Kind::Decoded && firstDecode == 0)
                 firstDecode = tick;
         });
-        rig.engine.probe();
+        if (probe)
+            rig.engine.probe();
+        else
+            rig.awaitAnswer(familyBit(frames::CodeReply), 50);
         for (tick = 1; tick <= 200 && firstDecode == 0; ++tick) {
             rig.port.deliver(everyTick);
             rig.engine.tick();

@@ -14,6 +14,9 @@ namespace stand {
 namespace {
 // How long the port probe waits for the connection reply.
 constexpr int kProbeSettleTicks = 20;
+// How long the probe waits at most for the line to go quiet before it goes again: the rest of
+// the longest reply at 9600 baud, and some.
+constexpr int kMaxQuietWaitTicks = 75;
 // A reply is taken once the line has been quiet this long.
 constexpr int kReceiveSettleTicks = Line::kSerialReplyGapTicks;
 }
@@ -104,6 +107,7 @@ bool LinkEngine::staleAnswer()
     qCDebug(lcLink) << "not the probe's answer, dropped:" << r.size() << "bytes from"
                     << qPrintable(hexDump(bytesOf(r.first(std::min<std::size_t>(r.size(), 8)))));
     probeAnswer_ = ProbeAnswer::Resend;
+    quietBudgetTicks_ = kMaxQuietWaitTicks;
     probeWaiting_ = true;
     // Quiet for this long, then the probe goes again; every arrival starts the count anew.
     rxSettleTicks = kReceiveSettleTicks;
@@ -154,8 +158,10 @@ void LinkEngine::onReceived(const QByteArray &bytes)
     if (rxRing.isEmpty())
         while (from < bytes.size() && CheckCmd(std::uint8_t(bytes[from])) == 0)
             ++from;
+    // While the probe waits for the line to go quiet, every byte counts as noise.
+    const bool awaitingQuiet = probeAnswer_ == ProbeAnswer::Resend;
     if (from == bytes.size()) {
-        if (rxSettleTicks == 0)
+        if (rxSettleTicks == 0 || awaitingQuiet)
             rxSettleTicks = line_ ? line_->replyGapTicks() : kReceiveSettleTicks;
         return;
     }
@@ -168,7 +174,7 @@ void LinkEngine::onReceived(const QByteArray &bytes)
     overflowDropped_ += dropped;
     // A run longer than its family's longest reply is over, however much more comes: it is
     // taken when its settle runs out.
-    if (beyondAnyReply && rxSettleTicks > 0)
+    if (beyondAnyReply && rxSettleTicks > 0 && !awaitingQuiet)
         return;
     rxSettleTicks = line_ ? line_->replyGapTicks() : kReceiveSettleTicks;
     // Where replies end late (a device server), one that is already whole need not wait: a
@@ -262,6 +268,12 @@ void LinkEngine::runTick()
 
     // Settling. Bytes that reached the port while this thread was busy are part of the reply:
     // the timer may fire before their receive event, and would cut the reply in two.
+    // A line that never goes quiet gets the probe all the same, once the budget is spent.
+    if (probeAnswer_ == ProbeAnswer::Resend && --quietBudgetTicks_ <= 0) {
+        rxSettleTicks = 0;
+        resendProbe();
+        return;
+    }
     if (rxSettleTicks < 1)
         return;
     if (rxSettleTicks == 1 && line_)

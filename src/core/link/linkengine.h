@@ -169,6 +169,7 @@ private:
     // goes again when the line is quiet, and its second answer is taken as it comes.
     enum class ProbeAnswer { None, First, Resend };
     ProbeAnswer probeAnswer_ = ProbeAnswer::None;
+    int quietBudgetTicks_ = 0;
     bool staleAnswer();
     void resendProbe();
     SendOutcome sendProbe(ProbeAnswer answer);
