@@ -350,6 +350,21 @@ constexpr Entry kEntries[] = {
     Entry{Text::CtlSameOutput, kSameInBoth, "%1 and %2 would both be saved to %3, and one backup would be lost: rename a stand, or put {n} in the output name"},
     Entry{Text::CtlPortForm, kSameInBoth, "%1 is not a port: a port is a serial device path such as /dev/ttyUSB0 or COM3, tcp://HOST:PORT or rfc2217://HOST:PORT"},
     Entry{Text::CtlAmbiguousModel, kSameInBoth, "\"%2\" starts more than one model of %1: %3"},
+    Entry{Text::FileMissing, "%1 不存在", "%1 does not exist"},
+    Entry{Text::FileIsFolder, "%1 是文件夹，不是文件", "%1 is a folder, not a file"},
+    Entry{Text::FileIsFifo, "%1 是命名管道（FIFO），不是文件", "%1 is a FIFO, not a file"},
+    Entry{Text::FileIsDevice, "%1 是设备，不是文件", "%1 is a device, not a file"},
+    Entry{Text::FileIsSocket, "%1 是套接字，不是文件", "%1 is a socket, not a file"},
+    Entry{Text::FileIsLinkLoop, "%1 是循环的符号链接，不指向任何文件", "%1 is a loop of symbolic links, not a file"},
+    Entry{Text::FileTooLarge, "%1 大于 %2，不是本程序的数据文件", "%1 is larger than %2, too large for a data file of the program"},
+    Entry{Text::FileUnreadable, "无法读取 %1", "%1 cannot be read"},
+    Entry{Text::StartUpStopped, "启动未完成，未打开串口：%1", "Start-up stopped, no port was opened: %1"},
+    Entry{Text::KeyFileTooFew, "%1 只有 %2 个按键条目，面板需要 40 个", "%1 holds %2 key entries; the panel needs 40"},
+    Entry{Text::KeyFileBadEntry, "%1 第 %2 行：第 %3 个按键条目太短，没有按键代码和节拍",
+          "%1 line %2: key entry %3 is too short to hold a key code and its pacing"},
+    Entry{Text::TypeFileEmpty, "%1 中没有型号名称", "%1 holds no model name"},
+    Entry{Text::CtlStandsControl, kSameInBoth, "%1 line %2: a stand's name or port holds a control character"},
+    Entry{Text::CtlOutputNotFile, kSameInBoth, "cannot write %1: it is no regular file, and a backup never takes its place (%2)"},
 };
 
 constexpr bool entriesInOrder()
