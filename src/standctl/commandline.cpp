@@ -12,7 +12,6 @@
 #include "platform/qtserialport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -365,6 +365,7 @@ constexpr Entry kEntries[] = {
     Entry{Text::TypeFileEmpty, "%1 中没有型号名称", "%1 holds no model name"},
     Entry{Text::CtlStandsControl, kSameInBoth, "%1 line %2: a stand's name or port holds a control character"},
     Entry{Text::CtlOutputNotFile, kSameInBoth, "cannot write %1: it is no regular file, and a backup never takes its place (%2)"},
+    Entry{Text::BackupNotSaved, "未保存：%1。备份文件不会取代它。", "Not saved: %1. A backup never takes its place."},
 };
 
 constexpr bool entriesInOrder()

@@ -332,6 +332,7 @@ enum class Text {
     TypeFileEmpty,   // file
     CtlStandsControl,
     CtlOutputNotFile,
+    BackupNotSaved, // why
     Count
 };
 

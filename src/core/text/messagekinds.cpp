@@ -345,6 +345,7 @@ constexpr Row kRows[] = {
     ROW(TypeFileEmpty, BoxPart),
     ROW(CtlStandsControl, CommandLine),
     ROW(CtlOutputNotFile, CommandLine),
+    ROW(BackupNotSaved, Box),
 };
 
 #undef ROW
