@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -22,6 +23,10 @@ public:
         : thread_([this, fifos] {
               while (!done_) {
                   for (const QString &fifo : fifos) {
+                      // Only a FIFO: opening a regular file or a device proves nothing.
+                      struct stat st{};
+                      if (::lstat(QFile::encodeName(fifo).constData(), &st) != 0 || !S_ISFIFO(st.st_mode))
+                          continue;
                       const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
                       if (fd >= 0) {
                           opened_ = true;
