@@ -5,13 +5,13 @@
 #include "core/files/codelibrary.h"
 #include "core/files/keytables.h"
 #include "core/files/numbertext.h"
+#include "core/files/plainfile.h"
 #include "core/files/standsettings.h"
 #include "core/text/eventtexts.h"
 #include "core/version.h"
 #include "platform/qtserialport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -247,21 +247,38 @@ bool isPortForm(const QString &port)
     return port.contains(QLatin1Char('/'));
 }
 
+// A character that must not reach the terminal: an escape sequence in a name would be printed
+// as the terminal's command, a NUL would cut the name short.
+bool holdsControl(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.category() == QChar::Other_Control; });
+}
+
 // A stand a line: NAME PORT. Blank lines and # comments are skipped.
 std::optional<UsageError> readStandsFile(const Catalogue &cat, const QString &file, Command &c)
 {
-    QFile f(file);
-    if (QFileInfo(file).isDir() || !f.open(QIODevice::ReadOnly | QIODevice::Text))
+    const PlainFile read = readPlainFile(file, kTextFileLimit);
+    if (read.refusal == FileRefusal::Missing || read.refusal == FileRefusal::Unreadable)
         return UsageError{cat(Text::CtlStandsUnreadable).arg(file)};
+    if (read.refusal != FileRefusal::None)
+        return UsageError{fileRefusalText(cat, file, read.refusal, kTextFileLimit)};
     QHash<QString, int> named;
     int lineNumber = 0;
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    while (!f.atEnd()) {
+    QList<QByteArray> lines = read.data.split('\n');
+    if (read.data.endsWith('\n'))
+        lines.removeLast();
+    for (const QByteArray &raw : std::as_const(lines)) {
         ++lineNumber;
-        QString line = QString::fromUtf8(f.readLine());
+        QString line = QString::fromUtf8(raw);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
         const qsizetype hash = line.indexOf(QLatin1Char('#'));
         if (hash >= 0)
             line.truncate(hash);
+        line.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        if (holdsControl(line))
+            return UsageError{cat(Text::CtlStandsControl).arg(file).arg(lineNumber)};
         const QStringList fields = line.split(blanks, Qt::SkipEmptyParts);
         if (fields.isEmpty())
             continue;
@@ -436,12 +453,14 @@ std::optional<UsageError> parsePowerWrite(Parser &p, Command &c)
 // The code slots and power settings beside a backup file, for --with-codes.
 std::optional<UsageError> readSettingsFile(const Catalogue &cat, const QString &file, Command &c)
 {
-    QFile f(file);
-    if (QFileInfo(file).isDir() || !f.open(QIODevice::ReadOnly | QIODevice::Text))
+    const PlainFile read = readPlainFile(file, kTextFileLimit);
+    if (read.refusal == FileRefusal::Missing || read.refusal == FileRefusal::Unreadable)
         return UsageError{cat(Text::CtlCodesUnreadable).arg(file), ExitFile};
+    if (read.refusal != FileRefusal::None)
+        return UsageError{fileRefusalText(cat, file, read.refusal, kTextFileLimit), ExitFile};
     int line = 0;
     QString bad;
-    const auto settings = parseStandSettings(QString::fromUtf8(f.readAll()), line, bad);
+    const auto settings = parseStandSettings(QString::fromUtf8(read.data), line, bad);
     if (!settings)
         return UsageError{cat(Text::CtlCodesLine).arg(file).arg(line).arg(bad), ExitFile};
     c.settings = *settings;
@@ -453,7 +472,7 @@ std::optional<UsageError> checkBackupFile(const Catalogue &cat, const QString &f
 {
     const BackupFileContents contents = readBackupFile(file);
     if (contents.status != BackupFileStatus::Ok)
-        return UsageError{backupFileProblem(cat, file, contents.status, contents.size), ExitFile};
+        return UsageError{backupFileProblem(cat, file, contents.status, contents.size, contents.refusal), ExitFile};
     return std::nullopt;
 }
 
@@ -490,18 +509,36 @@ std::optional<UsageError> checkOutputsApart(const Catalogue &cat, const Command 
     return std::nullopt;
 }
 
+// Whether the stands' files differ by name: a pattern that holds {n}, {port} or {name}.
+bool namesEachStand(const QString &pattern)
+{
+    return outputFileFor(pattern, 0, QStringLiteral("a"), QStringLiteral("a"))
+           != outputFileFor(pattern, 1, QStringLiteral("b"), QStringLiteral("b"));
+}
+
+// Every file a read writes, checked before anything is read from a stand: a FIFO or a device
+// in an output's place would be replaced by a regular file.
 std::optional<UsageError> checkOutput(const Catalogue &cat, const Command &c)
 {
-    if (c.ports.size() > 1 && !c.file.contains(QLatin1String("{n}")) && !c.file.contains(QLatin1String("{port}"))
-        && !c.file.contains(QLatin1String("{name}")))
+    if (c.ports.size() > 1 && !namesEachStand(c.file))
         return UsageError{cat(Text::CtlOutputPattern)};
     if (auto e = checkOutputsApart(cat, c))
         return e;
-    const QFileInfo dir(QFileInfo(c.file).absolutePath());
-    if (!dir.exists())
-        return UsageError{cat(Text::CtlNoFolder).arg(c.file, dir.absoluteFilePath()), ExitFile};
-    if (!dir.isDir() || !dir.isWritable())
-        return UsageError{cat(Text::CtlSaveFailed).arg(c.file, dir.absoluteFilePath()), ExitFile};
+    for (int i = 0; i < c.ports.size(); ++i) {
+        const QString file = outputFileFor(c.file, i, c.ports[i], c.names.value(i));
+        QStringList files{file};
+        if (c.withCodes)
+            files << settingsFileFor(file);
+        for (const QString &f : std::as_const(files))
+            if (const FileRefusal refusal = outputProblem(f); refusal != FileRefusal::None)
+                return UsageError{cat(Text::CtlOutputNotFile).arg(f, fileRefusalText(cat, f, refusal, kBackupFileLimit)),
+                                  ExitFile};
+        const QFileInfo dir(QFileInfo(file).absolutePath());
+        if (!dir.exists())
+            return UsageError{cat(Text::CtlNoFolder).arg(file, dir.absoluteFilePath()), ExitFile};
+        if (!dir.isDir() || !dir.isWritable())
+            return UsageError{cat(Text::CtlSaveFailed).arg(file, dir.absoluteFilePath()), ExitFile};
+    }
     return std::nullopt;
 }
 
@@ -814,7 +851,8 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
     return c;
 }
 
-QString backupFileProblem(const Catalogue &cat, const QString &file, BackupFileStatus status, qint64 size)
+QString backupFileProblem(const Catalogue &cat, const QString &file, BackupFileStatus status, qint64 size,
+                          FileRefusal refusal)
 {
     switch (status) {
     case BackupFileStatus::NoName:
@@ -830,6 +868,8 @@ QString backupFileProblem(const Catalogue &cat, const QString &file, BackupFileS
         return cat(Text::CtlFileTooLong).arg(file).arg(size);
     case BackupFileStatus::NotWholePackets:
         return cat(Text::CtlFileRefused).arg(file, cat(Text::BackupNotWholePackets).arg(size));
+    case BackupFileStatus::NotAFile:
+        return fileRefusalText(cat, file, refusal, kBackupFileLimit);
     case BackupFileStatus::Ok:
         break;
     }
@@ -845,11 +885,25 @@ QString outputFileFor(const QString &pattern, int index, const QString &port, co
             out += ch.isLetterOrNumber() || ch == QLatin1Char('-') ? ch : QLatin1Char('_');
         return out;
     };
-    QString out = pattern;
-    out.replace(QLatin1String("{n}"), QString::number(index + 1));
-    out.replace(QLatin1String("{port}"), safe(port));
-    // A stand without a name goes by its port.
-    out.replace(QLatin1String("{name}"), safe(name.isEmpty() ? port : name));
+    // One pass from the left: "{{" and "}}" are literal braces, so a path chosen by a script can
+    // be passed through whatever it holds.
+    const QString fields[][2]{{QStringLiteral("{{"), QStringLiteral("{")},
+                              {QStringLiteral("}}"), QStringLiteral("}")},
+                              {QStringLiteral("{n}"), QString::number(index + 1)},
+                              {QStringLiteral("{port}"), safe(port)},
+                              // A stand without a name goes by its port.
+                              {QStringLiteral("{name}"), safe(name.isEmpty() ? port : name)}};
+    QString out;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const auto field = std::find_if(std::begin(fields), std::end(fields),
+                                        [&](const QString(&f)[2]) { return QStringView(pattern).sliced(i).startsWith(f[0]); });
+        if (field == std::end(fields)) {
+            out += pattern[i++];
+            continue;
+        }
+        out += (*field)[1];
+        i += (*field)[0].size();
+    }
     return out;
 }
 

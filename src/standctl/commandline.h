@@ -90,9 +90,11 @@ using ParseResult = std::variant<Command, UsageError, HelpRequest>;
 // `args` without the program name; `keyFile` is code.txt, read only for a key given by name.
 ParseResult parseCommandLine(const QStringList &args, const Catalogue &catalogue, const QString &keyFile);
 
-// The backup file of the i-th port (0-based) of a read.
 // Why a backup file cannot be written to a stand, in standctl's words.
-QString backupFileProblem(const Catalogue &catalogue, const QString &file, BackupFileStatus status, qint64 size);
+QString backupFileProblem(const Catalogue &catalogue, const QString &file, BackupFileStatus status, qint64 size,
+                          FileRefusal refusal = FileRefusal::None);
+// The backup file of the i-th port (0-based) of a read: {n}, {port} and {name} filled in,
+// {{ and }} a brace each.
 QString outputFileFor(const QString &pattern, int index, const QString &port, const QString &name = {});
 
 } // namespace stand

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Stand console team
 #include "windows/backupdesk.h"
 
+#include "core/files/plainfile.h"
 #include "core/text/eventtexts.h"
 #include "windows/linkfeedback.h"
 
@@ -102,10 +103,14 @@ bool BackupDesk::save(const QString &fileName)
 {
     if (!transfer_.hasDownload())
         return false;
-    if (transfer_.save(fileName)) {
+    FileRefusal refusal = FileRefusal::None;
+    if (transfer_.save(fileName, &refusal)) {
         status(catalogue_(Text::BackupSavedTo).arg(QDir::toNativeSeparators(fileName)));
         return true;
     }
+    if (refusal != FileRefusal::None)
+        feedback_.ShowMessage(catalogue_(Text::BackupNotSaved)
+                                  .arg(fileRefusalText(catalogue_, QDir::toNativeSeparators(fileName), refusal, kBackupFileLimit)));
     status(catalogue_(Text::BackupNoFile));
     return false;
 }

@@ -313,7 +313,15 @@ void MainWindow::buildMenus()
 
 bool MainWindow::startUp()
 {
-    // The window stays usable when a step fails, and says nothing: the log says why.
+    // The window stays usable when a step fails; without its data files no port is opened, and
+    // the status line and a box say which file is wrong.
+    auto stopped = [this](const QString &why) {
+        qCWarning(lcConsole) << "start-up stopped:" << why;
+        const QString text = catalogue_(Text::StartUpStopped).arg(why);
+        ShowStatus(text);
+        ShowMessage(text);
+        return false;
+    };
     auto fail = [](const char *what, const QString &file) {
         qCWarning(lcConsole) << "start-up stopped:" << what << file;
         return false;
@@ -331,12 +339,14 @@ bool MainWindow::startUp()
 
     // The model's caption is the first item of type.txt.
     const QString typeFile = programFile(QStringLiteral("type.txt"));
-    auto type = ItemReader::fromFile(typeFile);
+    const QString typeName = QDir::toNativeSeparators(typeFile);
+    FileRefusal typeRefusal = FileRefusal::None;
+    auto type = ItemReader::fromFile(typeFile, &typeRefusal);
     if (!type)
-        return fail("cannot read", typeFile);
+        return stopped(fileRefusalText(catalogue_, typeName, typeRefusal, kTextFileLimit));
     const auto caption = type->next();
     if (!caption)
-        return fail("no caption in", typeFile);
+        return stopped(catalogue_(Text::TypeFileEmpty).arg(typeName));
     label3_->setText(*caption);
 
     // The zones show the panel picture underneath.
@@ -344,8 +354,15 @@ bool MainWindow::startUp()
         zone->makeTransparent();
 
     const QString keyFile = programFile(QStringLiteral("code.txt"));
-    if (!LoadKeyCodes(keyFile, keys_))
-        return fail("cannot read the key tables of", keyFile);
+    const QString keyFileName = QDir::toNativeSeparators(keyFile);
+    KeyFileFault fault;
+    if (!LoadKeyCodes(keyFile, keys_, &fault)) {
+        if (fault.refusal != FileRefusal::None)
+            return stopped(fileRefusalText(catalogue_, keyFileName, fault.refusal, kTextFileLimit));
+        if (fault.line > 0)
+            return stopped(catalogue_(Text::KeyFileBadEntry).arg(keyFileName).arg(fault.line).arg(fault.entries + 1));
+        return stopped(catalogue_(Text::KeyFileTooFew).arg(keyFileName).arg(fault.entries));
+    }
     // Each key of the panel is announced by its name in the key file.
     for (KeyZone *zone : zones_)
         zone->setAccessibleName(keys_.keyNames[static_cast<std::size_t>(zone->index())].trimmed());

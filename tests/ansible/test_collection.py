@@ -17,6 +17,7 @@ import re
 import shutil
 import signal
 import socket
+import stat
 import subprocess
 import sys
 import tempfile
@@ -430,6 +431,41 @@ class Library(Lab):
         self.assertEqual(unknown['status'], 'failed')
         self.assertIn(port, unknown['msg'])
         self.assertIn('NoSuchBrand', unknown['msg'])
+
+
+class OddValues(Lab):
+    """Paths and names that standctl could take for its own: braces of -o, values like options,
+    files that are no files."""
+
+    def test_taken_literally(self):
+        for folder in ('{n}', '1'):
+            os.mkdir(os.path.join(self.work, folder))
+        os.mkfifo(os.path.join(self.work, 'fifo.bin'))
+        stand_memory = memory(4, 11)
+        memory_file = os.path.join(self.work, 'stand.mem')
+        with open(memory_file, 'wb') as f:
+            f.write(stand_memory)
+        port = self.sim(memory_file=memory_file)
+        r = self.playbook('odd_values.yml', dict(room101=dict(stand_port=port, dead_port=self.dead_port())))
+
+        self.assertTrue(r['back up into a folder named {n}']['room101']['changed'])
+        with open(os.path.join(self.work, '{n}', 'room.bin'), 'rb') as f:
+            self.assertEqual(f.read(), stand_memory, 'the backup is in the folder named {n}')
+        self.assertEqual(r['failed back up into a folder named {n}']['room101']['status'], 'failed')
+        self.assertEqual(sorted(os.listdir(os.path.join(self.work, '{n}'))), ['room.bin', 'room.codes'],
+                         'nothing else, not even a failed task\'s temporary file')
+        self.assertEqual(os.listdir(os.path.join(self.work, '1')), [], 'no file went to the folder the stand\'s number names')
+        for task, reason in [
+            ('back up over a FIFO', 'is no regular file'),
+            ('restore from a FIFO', 'is no regular file'),
+            ('model --help', '"--help" is not BRAND/MODEL'),
+            ('model --version', '"--version" is not BRAND/MODEL'),
+        ]:
+            with self.subTest(task=task):
+                result = r[task]['room101']
+                self.assertEqual(result['status'], 'failed')
+                self.assertIn(reason, result['msg'])
+        self.assertTrue(stat.S_ISFIFO(os.lstat(os.path.join(self.work, 'fifo.bin')).st_mode), 'the FIFO is left alone')
 
 
 class Rollout(Lab):

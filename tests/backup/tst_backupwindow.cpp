@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <sys/stat.h>
 
 using namespace stand;
 using namespace stand::test;
@@ -141,6 +142,28 @@ private slots:
             auto *panel = w->findChild<QLabel *>(QStringLiteral("Panel1"));
             QVERIFY(panel->mapTo(w, panel->contentsRect().topLeft()).x() >= 4);
         });
+    }
+
+    // A FIFO where the backup is to be saved is never replaced by a regular file: nothing is
+    // written, and a box says what the chosen name is.
+    void savingOverAFifoLeavesIt()
+    {
+        StartedRig rig(quessa());
+        const QString fifo = rig.folder.path() + QStringLiteral("/room101.bin");
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        rig.desktop.fileNames << fifo;
+        withBackupWindow(rig, [&](BackupWindow *w) {
+            button(w, "Command1")->click();
+            rig.port.deliver(packet(1, 1));
+            rig.ticks(2);
+            button(w, "Command2")->click();
+            QCOMPARE(w->statusText(), QStringLiteral("No File"));
+        });
+        struct stat st{};
+        QVERIFY2(::lstat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode), "the FIFO was replaced");
+        QCOMPARE(rig.desktop.messageTexts(),
+                 QStringList{QStringLiteral("Not saved: %1 is a FIFO, not a file. A backup never takes its place.")
+                                 .arg(QDir::toNativeSeparators(fifo))});
     }
 
     // A real modal loop with the 20 ms timer running: a download reaches the window, Save

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Stand console team
 #include "codes/codereplies.h"
 #include "windowrig.h"
+#include "fifowatchdog.h"
 #include "windows/codedesk.h"
 
 #include "core/link/frames.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace stand;
 using namespace stand::test;
@@ -49,17 +52,22 @@ private slots:
         QTest::addColumn<bool>("zonesCleared");
         QTest::addColumn<int>("keysLoaded");       // entries read into the tables
         QTest::addColumn<int>("openedPort");       // 0: none
+        QTest::addColumn<QString>("said");         // on the status line and in a box; empty: nothing
 
-        QTest::newRow("all there, nothing stored") << QString() << QByteArray() << QString() << true << true << 40 << 1;
-        QTest::newRow("stored index 2 opens COM3") << QString() << QByteArray() << "2" << true << true << 40 << 3;
-        QTest::newRow("type.txt missing") << "type.txt" << QByteArray() << QString() << false << false << 0 << 0;
-        QTest::newRow("code.txt missing") << "code.txt" << QByteArray() << QString() << false << true << 0 << 0;
-        QTest::newRow("code.txt of 39 entries") << QString() << codeFile(39) << QString() << false << true << 39 << 0;
+        QTest::newRow("all there, nothing stored") << QString() << QByteArray() << QString() << true << true << 40 << 1 << "";
+        QTest::newRow("stored index 2 opens COM3") << QString() << QByteArray() << "2" << true << true << 40 << 3 << "";
+        QTest::newRow("type.txt missing") << "type.txt" << QByteArray() << QString() << false << false << 0 << 0
+                                          << QString::fromUtf8("type.txt 不存在");
+        QTest::newRow("code.txt missing") << "code.txt" << QByteArray() << QString() << false << true << 0 << 0
+                                          << QString::fromUtf8("code.txt 不存在");
+        QTest::newRow("code.txt of 39 entries") << QString() << codeFile(39) << QString() << false << true << 39 << 0
+                                                << QString::fromUtf8("code.txt 只有 39 个按键条目，面板需要 40 个");
         QTest::newRow("entry of 3 characters") << QString() << codeFile(10) + "41A\r\n" + codeFile(29) << QString()
-                                               << false << true << 10 << 0;
-        QTest::newRow("stored index not a number") << QString() << QByteArray() << "x" << false << true << 40 << 0;
-        QTest::newRow("stored index 4") << QString() << QByteArray() << "4" << false << true << 40 << 0;
-        QTest::newRow("stored index -1") << QString() << QByteArray() << "-1" << true << true << 40 << 0;
+                                               << false << true << 10 << 0
+                                               << QString::fromUtf8("code.txt 第 11 行：第 11 个按键条目太短");
+        QTest::newRow("stored index not a number") << QString() << QByteArray() << "x" << false << true << 40 << 0 << "";
+        QTest::newRow("stored index 4") << QString() << QByteArray() << "4" << false << true << 40 << 0 << "";
+        QTest::newRow("stored index -1") << QString() << QByteArray() << "-1" << true << true << 40 << 0 << "";
     }
     void startUpStopsAtTheFailingStep()
     {
@@ -70,6 +78,7 @@ private slots:
         QFETCH(bool, zonesCleared);
         QFETCH(int, keysLoaded);
         QFETCH(int, openedPort);
+        QFETCH(QString, said);
 
         WindowRig rig(lunderel(), [&](WindowRig &r) {
             if (!missingFile.isEmpty())
@@ -100,14 +109,74 @@ private slots:
 
         QCOMPARE(rig.port.openPort, openedPort);
         QCOMPARE(rig.port.written, openedPort ? QList<QByteArray>{frames::portProbe()} : QList<QByteArray>{});
-        QVERIFY(rig.desktop.messages.isEmpty());
-        QCOMPARE(rig.window->statusText(), QString::fromUtf8("欢迎使用"));
+        if (said.isEmpty()) {
+            QVERIFY(rig.desktop.messages.isEmpty());
+            QCOMPARE(rig.window->statusText(), QString::fromUtf8("欢迎使用"));
+        } else {
+            // A broken data file is named where the user looks, not only in the log.
+            QVERIFY2(rig.window->statusText().contains(said), qPrintable(rig.window->statusText()));
+            QCOMPARE(rig.desktop.messageTexts(), QStringList{rig.window->statusText()});
+        }
         if (openedPort) {
             QCOMPARE(rig.window->link().state().rxSettleTicks, 20);
             QCOMPARE(portChecks(rig).indexOf(true), openedPort - 1);
         } else {
             QVERIFY(!portChecks(rig).contains(true));
         }
+    }
+
+    // A data file that is no file, or never ends, stops the start-up at once, named in the
+    // status line and a box: a FIFO would block before the window appears, /dev/zero would eat
+    // the memory.
+    void startUpRefusesHostileDataFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        for (const char *file : {"code.txt", "type.txt"}) {
+            const QString f = QLatin1String(file);
+            QTest::addRow("%s a FIFO", file) << f << "fifo" << QString::fromUtf8("%1 是命名管道（FIFO），不是文件").arg(f);
+            QTest::addRow("%s /dev/zero", file) << f << "zero" << QString::fromUtf8("%1 是设备，不是文件").arg(f);
+            QTest::addRow("%s a folder", file) << f << "folder" << QString::fromUtf8("%1 是文件夹，不是文件").arg(f);
+            QTest::addRow("%s a link loop", file) << f << "loop" << QString::fromUtf8("%1 是循环的符号链接").arg(f);
+            QTest::addRow("%s of 2 MB", file) << f << "large" << QString::fromUtf8("%1 大于 1 MB").arg(f);
+        }
+        QTest::newRow("code.txt empty") << "code.txt" << "empty" << QString::fromUtf8("code.txt 只有 0 个按键条目");
+        QTest::newRow("type.txt empty") << "type.txt" << "empty" << QString::fromUtf8("type.txt 中没有型号名称");
+    }
+    void startUpRefusesHostileDataFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        QString path;
+        WindowRig rig(lunderel(), [&](WindowRig &r) {
+            r.folder.remove(file);
+            path = QDir(r.folder.path()).filePath(file);
+            const QByteArray native = QFile::encodeName(path);
+            if (kind == QLatin1String("fifo"))
+                QVERIFY(::mkfifo(native.constData(), 0600) == 0);
+            else if (kind == QLatin1String("zero"))
+                QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+            else if (kind == QLatin1String("folder"))
+                QVERIFY(QDir().mkdir(path));
+            else if (kind == QLatin1String("loop"))
+                QVERIFY(::symlink(native.constData(), native.constData()) == 0);
+            else
+                r.folder.write(file, kind == QLatin1String("large") ? QByteArray(2 * 1024 * 1024, 'A') : QByteArray());
+        });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("start-up stopped: .*") + QRegularExpression::escape(file)));
+        bool started = true, fifoOpened = false;
+        {
+            FifoWatchdog watchdog({path});
+            started = rig.startUp();
+            fifoOpened = watchdog.fifoWasOpened();
+        }
+        QVERIFY2(!fifoOpened, "the FIFO was opened");
+        QVERIFY(!started);
+        QCOMPARE(rig.port.openPort, 0);
+        QVERIFY2(rig.window->statusText().contains(said), qPrintable(rig.window->statusText()));
+        QCOMPARE(rig.desktop.messageTexts(), QStringList{rig.window->statusText()});
     }
 
     // The model caption from a type.txt written on Windows, in the edition's code page.

@@ -7,10 +7,15 @@
 #include "standctl/commandline.h"
 #include "standctl/report.h"
 
+#include "fifowatchdog.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace stand;
+using stand::test::FifoWatchdog;
 
 Q_DECLARE_METATYPE(stand::Job)
 
@@ -105,6 +110,46 @@ private slots:
         text("suffixes.stands", "bin /dev/ttyUSB0\ncodes /dev/ttyUSB1\n");
         text("byport.stands", "_dev_ttyS0 /dev/ttyUSB0\n");
         text("one.stands", "room101 /dev/ttyUSB0\n");
+        text("escape.stands", "room101 /dev/ttyUSB0\nroom\x1b[2J102 /dev/ttyUSB1\n");
+        text("bell.stands", "room101 /dev/ttyUSB0\x07\n");
+        QFile nul(dir_.filePath(QStringLiteral("nul.stands")));
+        QVERIFY(nul.open(QIODevice::WriteOnly));
+        nul.write(QByteArray("room101 /dev/ttyUSB0\nroom") + '\0' + QByteArray("102 /dev/ttyUSB1\n"));
+        nul.close();
+
+        // What a data file must never be: each kind as a stands file, a backup file, and the
+        // .codes file beside a good backup.
+        QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("hostile")));
+        const QString h = dir_.filePath(QStringLiteral("hostile"));
+        const QByteArray good(512, '\x5a');
+        for (const char *kind : {"fifo", "zero", "device", "loop", "large", "folder"}) {
+            for (const QString &suffix : {QStringLiteral(".stands"), QStringLiteral(".bin"), QStringLiteral("-codes.codes")}) {
+                const QString path = h + QLatin1Char('/') + QLatin1String(kind) + suffix;
+                const QByteArray native = QFile::encodeName(path);
+                const QByteArray k(kind);
+                bool made = true;
+                if (k == "fifo")
+                    made = ::mkfifo(native.constData(), 0600) == 0;
+                else if (k == "zero")
+                    made = QFile::link(QStringLiteral("/dev/zero"), path);
+                else if (k == "device")
+                    made = QFile::link(QStringLiteral("/dev/null"), path);
+                else if (k == "loop")
+                    made = ::symlink(native.constData(), native.constData()) == 0;
+                else if (k == "folder")
+                    made = QDir().mkdir(path);
+                else {
+                    QFile f(path);
+                    made = f.open(QIODevice::WriteOnly) && f.resize(2 * 1024 * 1024);
+                }
+                QVERIFY2(made, qPrintable(path));
+            }
+            QFile codes(h + QLatin1Char('/') + QLatin1String(kind) + QStringLiteral("-codes.bin"));
+            QVERIFY(codes.open(QIODevice::WriteOnly) && codes.write(good) == good.size());
+        }
+        QVERIFY(::mkfifo(QFile::encodeName(h + QStringLiteral("/2.out")).constData(), 0600) == 0);
+        QVERIFY(::mkfifo(QFile::encodeName(h + QStringLiteral("/out.codes")).constData(), 0600) == 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), h + QStringLiteral("/null.bin")));
     }
 
     // Names made safe for a file name can meet: two stands that would write one file are
@@ -144,6 +189,84 @@ private slots:
         QVERIFY2(e, "accepted");
         QCOMPARE(e->status, int(ExitUsage));
         QVERIFY2(e->text.contains(expand(error)), qPrintable(e->text));
+    }
+
+    // A FIFO would block the read for ever and /dev/zero never ends: what is no regular file, or
+    // is larger than its kind can be, is refused before it is read, saying what it is.
+    void hostileFiles_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error");
+        const struct
+        {
+            const char *kind, *stands, *backup, *codes;
+        } kinds[]{
+            {"fifo", "is a FIFO, not a file", "is a FIFO, not a file", "is a FIFO, not a file"},
+            {"zero", "is a device, not a file", "is a device, not a file", "is a device, not a file"},
+            {"device", "is a device, not a file", "is a device, not a file", "is a device, not a file"},
+            {"loop", "is a loop of symbolic links", "is a loop of symbolic links", "is a loop of symbolic links"},
+            {"large", "is larger than 1 MB", "2097152 bytes, more than the stand's 128 packets", "is larger than 1 MB"},
+            {"folder", "is a folder, not a file", "a folder, not a backup file", "is a folder, not a file"},
+        };
+        for (const auto &k : kinds) {
+            const QString file = QStringLiteral("@DIR/hostile/") + QLatin1String(k.kind);
+            QTest::addRow("%s as stands file", k.kind) << "probe --stands " + file + ".stands" << 2 << file + ".stands " + k.stands;
+            QTest::addRow("%s as backup file", k.kind) << "backup write " + file + ".bin --port /dev/p" << 1 << file + ".bin" + (k.kind == QByteArray("large") || k.kind == QByteArray("folder") ? ": " : " ") + k.backup;
+            QTest::addRow("%s as codes file", k.kind) << "backup write " + file + "-codes.bin --with-codes --port /dev/p" << 1
+                                                      << file + "-codes.codes " + k.codes;
+        }
+    }
+    void hostileFiles()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, status);
+        QFETCH(QString, error);
+        const QString h = dir_.filePath(QStringLiteral("hostile/"));
+        std::optional<ParseResult> r;
+        bool fifoOpened = false;
+        {
+            FifoWatchdog watchdog({h + "fifo.stands", h + "fifo.bin", h + "fifo-codes.codes"});
+            r = parseCommandLine(split(expand(line)), kCat, keyFile());
+            fifoOpened = watchdog.fifoWasOpened();
+        }
+        QVERIFY2(!fifoOpened, "a FIFO was opened");
+        const auto *e = std::get_if<UsageError>(&*r);
+        QVERIFY2(e, "accepted");
+        QVERIFY2(e->text.contains(expand(error)), qPrintable(e->text));
+        QCOMPARE(e->status, status);
+    }
+
+    // A FIFO or a device where a backup is to be saved would be replaced by a regular file:
+    // every output of a read is checked before any stand is asked.
+    void outputsThatAreNoFiles_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("error"); // empty: accepted
+        QTest::newRow("a FIFO") << "backup read -o @DIR/hostile/fifo.bin --port /dev/p"
+                                << "cannot write @DIR/hostile/fifo.bin: it is no regular file";
+        QTest::newRow("a link to /dev/null") << "backup read -o @DIR/hostile/null.bin --port /dev/p"
+                                             << "@DIR/hostile/null.bin is a device, not a file";
+        QTest::newRow("/dev/null itself") << "backup read -o /dev/null --port /dev/p" << "/dev/null is a device, not a file";
+        QTest::newRow("the second stand's name") << "backup read -o @DIR/hostile/{n}.out --port /dev/p --port /dev/q"
+                                                 << "@DIR/hostile/2.out is a FIFO, not a file";
+        QTest::newRow("the codes beside it") << "backup read --with-codes -o @DIR/hostile/out.bin --port /dev/p"
+                                             << "@DIR/hostile/out.codes is a FIFO, not a file";
+        QTest::newRow("codes not asked for") << "backup read -o @DIR/hostile/out.bin --port /dev/p" << "";
+    }
+    void outputsThatAreNoFiles()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, error);
+        const ParseResult r = parseCommandLine(split(expand(line)), kCat, keyFile());
+        const auto *e = std::get_if<UsageError>(&r);
+        if (error.isEmpty()) {
+            QVERIFY2(!e, e ? qPrintable(e->text) : "");
+            return;
+        }
+        QVERIFY2(e, "accepted");
+        QVERIFY2(e->text.contains(expand(error)), qPrintable(e->text));
+        QCOMPARE(e->status, int(ExitFile));
     }
 
     // Stands by name: the file's stands first, then the --port ones, which have no name.
@@ -400,6 +523,14 @@ private slots:
         QTest::newRow("library of a stand") << "library brands --port /dev/p" << 2 << "unknown option: --port";
         QTest::newRow("backup read, one name for many") << "backup read -o @DIR/x.bin --port /dev/p --port /dev/q" << 2
                                                         << "needs {n}, {port} or {name}";
+        QTest::newRow("backup read, escaped braces name no stand") << "backup read -o @DIR/{{n}}.bin --port /dev/p --port /dev/q"
+                                                                   << 2 << "needs {n}, {port} or {name}";
+        QTest::newRow("stands file, an escape sequence in a name")
+            << "probe --stands @DIR/escape.stands" << 2 << "escape.stands line 2: a stand's name or port holds a control character";
+        QTest::newRow("stands file, a NUL in a name")
+            << "probe --stands @DIR/nul.stands" << 2 << "nul.stands line 2: a stand's name or port holds a control character";
+        QTest::newRow("stands file, a bell in a port")
+            << "probe --stands @DIR/bell.stands" << 2 << "bell.stands line 1: a stand's name or port holds a control character";
         QTest::newRow("backup read, no such folder") << "backup read -o @DIR/nowhere/x.bin --port /dev/p" << 1
                                                      << "cannot write @DIR/nowhere/x.bin: the folder @DIR/nowhere does not exist";
         QTest::newRow("backup write, missing file") << "backup write @DIR/none.bin --port /dev/p" << 1 << "none.bin: no such file";
@@ -706,6 +837,9 @@ private slots:
         QTest::newRow("device path") << "/b/{port}.bin" << 0 << "/dev/ttyUSB1" << "/b/_dev_ttyUSB1.bin";
         QTest::newRow("tcp address") << "{port}.bin" << 0 << "tcp://room-102:4001" << "tcp___room-102_4001.bin";
         QTest::newRow("no way up") << "/b/{port}.bin" << 0 << "../../etc" << "/b/______etc.bin";
+        QTest::newRow("braces taken literally") << "/b/{{n}}/{{port}}.bin" << 0 << "/dev/ttyUSB1" << "/b/{n}/{port}.bin";
+        QTest::newRow("a literal brace around a field") << "/b/{{{n}}}.bin" << 2 << "/dev/ttyUSB1" << "/b/{3}.bin";
+        QTest::newRow("a lone brace stays") << "/b/{x}.{n" << 0 << "/dev/ttyUSB1" << "/b/{x}.{n";
     }
     void outputNames()
     {

@@ -622,8 +622,6 @@ private slots:
         QTest::newRow("backup write, line lost mid-transfer")
             << QStringList{"--close-after", "3"} << QStringList{"backup", "write", "@BACKUP"} << 3
             << "the line was lost";
-        QTest::newRow("backup read, output is a folder") << QStringList{} << QStringList{"backup", "read", "-o", "@DIR/x.bin"}
-                                                        << 1 << "cannot write";
     }
     void failures()
     {
@@ -636,8 +634,6 @@ private slots:
         const QString port = sim.device();
         const QString backup = dir.filePath(QStringLiteral("twenty.bin"));
         QVERIFY(writeAll(backup, QByteArray(20 * 512, '\x33'))); // the simulator's own size
-        if (QTest::currentDataTag() == QLatin1String("backup read, output is a folder"))
-            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("x.bin"))); // the save cannot replace it
         args.replaceInStrings(QStringLiteral("@DIR"), dir.path());
         args.replaceInStrings(QStringLiteral("@BACKUP"), backup);
         const Run r = standctl(args + QStringList{"--port", port, "--json"});
@@ -650,6 +646,22 @@ private slots:
             QCOMPARE(json.value(QStringLiteral("result")).toString(),
                      QLatin1String(detail.contains(QLatin1String("refused")) || detail.contains(QLatin1String("kept")) ? "refused" : "bad reply"));
         QVERIFY(!QFileInfo(dir.filePath(QStringLiteral("x.bin"))).isFile());
+    }
+
+    // An output that is a folder is refused before the stand is asked anything, with the
+    // status of a file problem, and stays a folder.
+    void outputThatIsAFolderIsRefusedBeforeReading()
+    {
+        QTemporaryDir dir;
+        Simulator sim({});
+        const QString output = dir.filePath(QStringLiteral("x.bin"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("x.bin")));
+        const Run r = standctl(QStringList{"backup", "read", "-o", output, "--port", sim.device(), "--json"});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("cannot write %1").arg(output)) && r.err.contains(QLatin1String("is a folder, not a file")),
+                 qPrintable(r.err));
+        QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+        QVERIFY(QFileInfo(output).isDir());
     }
 
     // With several ports the exit status is the highest of them all.

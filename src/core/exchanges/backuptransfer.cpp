@@ -267,9 +267,9 @@ void BackupTransfer::afterDecode(int replyLength)
         stop(BackupEvent::Check::Cut);
 }
 
-bool BackupTransfer::save(const QString &fileName)
+bool BackupTransfer::save(const QString &fileName, FileRefusal *refusal)
 {
-    return hasDownload() && writeBackupFile(fileName, image.packets(SectorSum_temp));
+    return hasDownload() && writeBackupFile(fileName, image.packets(SectorSum_temp), refusal);
 }
 
 BackupTransfer::Opened BackupTransfer::open(const QString &fileName)

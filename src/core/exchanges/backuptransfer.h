@@ -69,7 +69,8 @@ public:
     // A complete download is held, ready to be saved.
     bool hasDownload() const { return imageDownloaded == 1; }
     // Writes the complete download; false when there is none or the file cannot be written.
-    bool save(const QString &fileName);
+    // `refusal` says why a target that is no regular file was left alone.
+    bool save(const QString &fileName, FileRefusal *refusal = nullptr);
     // Takes a file into the image for an upload. A file too long for the stand leaves its
     // first packets in the image, which then holds neither a file nor a download.
     struct Opened

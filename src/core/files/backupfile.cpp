@@ -2,8 +2,6 @@
 // SPDX-FileCopyrightText: 2026 Stand console team
 #include "core/files/backupfile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 
@@ -35,27 +33,28 @@ BackupFileContents readBackupFile(const QString &fileName)
     BackupFileContents out;
     if (fileName.isEmpty())
         return out;
-    const QFileInfo info(fileName);
-    if (!info.exists() || !(info.isFile() || info.isDir())) {
+    // The whole file first: one that cannot be read, or holds no packet, changes nothing.
+    const PlainFile file = readPlainFile(fileName, BackupImage::kMaxBytes);
+    switch (file.refusal) {
+    case FileRefusal::None:
+    case FileRefusal::TooLarge:
+        break;
+    case FileRefusal::Missing:
         out.status = BackupFileStatus::Missing;
         return out;
-    }
-    if (info.isDir()) {
+    case FileRefusal::Folder:
         out.status = BackupFileStatus::Folder;
         return out;
-    }
-    // The whole file first: one that cannot be read, or holds no packet, changes nothing.
-    QFile file(fileName);
-    out.data = file.open(QIODevice::ReadOnly) ? file.read(BackupImage::kMaxBytes + 1) : QByteArray();
-    out.size = file.isOpen() ? file.size() : 0;
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        out.data.clear();
+    case FileRefusal::Unreadable:
         out.status = BackupFileStatus::Unreadable;
         return out;
+    default:
+        out.status = BackupFileStatus::NotAFile;
+        out.refusal = file.refusal;
+        return out;
     }
-    const qint64 size = out.size;
-    out = backupContentsOf(out.data);
-    out.size = size;
+    out = backupContentsOf(file.data);
+    out.size = file.size;
     return out;
 }
 
@@ -77,8 +76,13 @@ BackupFileContents backupContentsOf(const QByteArray &data)
     return out;
 }
 
-bool writeBackupFile(const QString &fileName, const QByteArray &data)
+bool writeBackupFile(const QString &fileName, const QByteArray &data, FileRefusal *refusal)
 {
+    const FileRefusal problem = outputProblem(fileName);
+    if (refusal)
+        *refusal = problem;
+    if (problem != FileRefusal::None)
+        return false;
     QSaveFile file(fileName);
     if (fileName.isEmpty() || !file.open(QIODevice::WriteOnly))
         return false;

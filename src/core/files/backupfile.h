@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Stand console team
 #pragma once
 
+#include "core/files/plainfile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -34,6 +36,7 @@ enum class BackupFileStatus {
     Empty,           // holds no byte
     TooLong,         // more than the stand's 128 packets; `data` holds the first of them
     NotWholePackets, // its length is no whole number of packets; nothing is taken from it
+    NotAFile,        // a FIFO, a device, a link loop: `refusal` says which; never opened
 };
 
 struct BackupFileContents
@@ -41,13 +44,15 @@ struct BackupFileContents
     BackupFileStatus status = BackupFileStatus::NoName;
     QByteArray data; // Ok and TooLong: at most kMaxBytes + 1 bytes
     qint64 size = 0; // the file's length
+    FileRefusal refusal = FileRefusal::None; // NotAFile: what it is
 };
 
 BackupFileContents readBackupFile(const QString &fileName);
 // The same checks for a memory held in hand.
 BackupFileContents backupContentsOf(const QByteArray &data);
 // Written beside the target and put in its place only when complete: a failed save never
-// leaves half a backup where a good one was, and an old longer file leaves no tail.
-bool writeBackupFile(const QString &fileName, const QByteArray &data);
+// leaves half a backup where a good one was, and an old longer file leaves no tail. A target
+// that is there and no regular file (a FIFO, a device) is never replaced: `refusal` says why.
+bool writeBackupFile(const QString &fileName, const QByteArray &data, FileRefusal *refusal = nullptr);
 
 } // namespace stand

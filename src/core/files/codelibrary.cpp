@@ -4,9 +4,9 @@
 
 #include "core/files/inireader.h"
 #include "core/files/itemreader.h"
+#include "core/files/plainfile.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace stand {
 
@@ -65,11 +65,11 @@ std::optional<LibraryModel> ReadLibraryModel(const QString &root, const QString 
     m.baudIndex = BaudIndexOf(m.baudText);
     m.open = ReadIniString(kModelSection, QStringLiteral("Open"), file);
     m.close = ReadIniString(kModelSection, QStringLiteral("Close"), file);
-    QFile f(file);
-    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    const PlainFile read = readPlainFile(file, kTextFileLimit);
+    if (read.refusal == FileRefusal::None) {
         // The comment lines come before the section.
-        while (!f.atEnd()) {
-            const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        for (const QByteArray &raw : read.data.split('\n')) {
+            const QString line = QString::fromUtf8(raw).trimmed();
             if (!line.startsWith(QLatin1Char(';')))
                 break;
             const QString text = line.mid(1).trimmed();

@@ -3,8 +3,9 @@
 #include "core/files/inireader.h"
 
 #include "core/files/legacytext.h"
+#include "core/files/plainfile.h"
 
-#include <QFile>
+#include <QStringList>
 
 namespace stand {
 
@@ -32,10 +33,10 @@ QString ReadIniString(const QString &section, const QString &key, const QString 
 {
     if (file.isEmpty())
         return {};
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    const PlainFile read = readPlainFile(file, kTextFileLimit);
+    if (read.refusal != FileRefusal::None)
         return {};
-    const QString text = decodeFileText(f.readAll());
+    const QString text = decodeFileText(read.data);
 
     bool inSection = false;
     for (QString line : text.split(u'\n')) {

@@ -4,7 +4,6 @@
 
 #include "core/files/legacytext.h"
 
-#include <QFile>
 
 namespace stand {
 
@@ -15,12 +14,19 @@ bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
 
 ItemReader::ItemReader(const QByteArray &data) : data_(decodeFileText(data)) {}
 
-std::optional<ItemReader> ItemReader::fromFile(const QString &path)
+std::optional<ItemReader> ItemReader::fromFile(const QString &path, FileRefusal *refusal)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const PlainFile file = readPlainFile(path, kTextFileLimit);
+    if (refusal)
+        *refusal = file.refusal;
+    if (file.refusal != FileRefusal::None)
         return std::nullopt;
-    return ItemReader(f.readAll());
+    return ItemReader(file.data);
+}
+
+int ItemReader::line() const
+{
+    return 1 + int(QStringView(data_).left(itemStart_).count(u'\n'));
 }
 
 void ItemReader::skipBlanks()
@@ -52,6 +58,7 @@ std::optional<QString> ItemReader::next()
     if (pos_ >= data_.size())
         return std::nullopt;
 
+    itemStart_ = pos_;
     QString item;
     if (data_[pos_] == u'"') {
         const qsizetype close = data_.indexOf(u'"', pos_ + 1);

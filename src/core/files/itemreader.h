@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Stand console team
 #pragma once
 
+#include "core/files/plainfile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -16,11 +18,14 @@ class ItemReader
 public:
     explicit ItemReader(const QByteArray &data);
 
-    // Loads a whole file; nullopt when it cannot be opened.
-    static std::optional<ItemReader> fromFile(const QString &path);
+    // Loads a whole text file; nullopt, with `refusal` saying why, when it is no regular file,
+    // cannot be read or is larger than kTextFileLimit.
+    static std::optional<ItemReader> fromFile(const QString &path, FileRefusal *refusal = nullptr);
 
     // The next item, or nullopt past the end of the data.
     std::optional<QString> next();
+    // The line (1-based) the item next() gave last starts on.
+    int line() const;
 
 private:
     void skipBlanks();
@@ -28,6 +33,7 @@ private:
 
     QString data_;
     qsizetype pos_ = 0;
+    qsizetype itemStart_ = 0;
 };
 
 } // namespace stand

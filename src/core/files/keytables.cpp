@@ -7,19 +7,28 @@
 
 namespace stand {
 
-bool LoadKeyCodes(const QString &path, KeyTables &tables)
+bool LoadKeyCodes(const QString &path, KeyTables &tables, KeyFileFault *fault)
 {
-    auto reader = ItemReader::fromFile(path);
-    if (!reader)
+    KeyFileFault found;
+    auto failed = [&] {
+        if (fault)
+            *fault = found;
         return false;
+    };
+    auto reader = ItemReader::fromFile(path, &found.refusal);
+    if (!reader)
+        return failed();
     for (int e = 0; e < KeyTables::kEntries; ++e) {
+        found.entries = e;
         const auto item = reader->next();
         if (!item)
-            return false;
+            return failed();
         const auto code = Hex2Data(QStringView(*item).mid(0, 2));
         const auto pacing = Hex2Data(QStringView(*item).mid(3, 2));
-        if (!code || !pacing)
-            return false;
+        if (!code || !pacing) {
+            found.line = reader->line();
+            return failed();
+        }
         tables.keyCodes[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(*code);
         tables.keyPacing[static_cast<std::size_t>(e)] = static_cast<std::uint8_t>(*pacing);
         tables.keyNames[static_cast<std::size_t>(e)] = item->mid(6, 20);

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Stand console team
 #pragma once
 
+#include "core/files/plainfile.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -18,9 +20,17 @@ struct KeyTables
     std::array<QString, kEntries> keyNames{}; // as keyName() gives them, at start-up
 };
 
+// Why the key-code file was not taken.
+struct KeyFileFault
+{
+    FileRefusal refusal = FileRefusal::None; // None: the file was read, its entries are wrong
+    int entries = 0;                         // the whole entries before the fault
+    int line = 0;                            // the bad entry's line; 0: there are too few entries
+};
+
 // Fills the tables from the key-code file. False when the file is missing, has fewer than
 // 40 entries or an entry too short to hold a pacing value; the entries read so far stay.
-bool LoadKeyCodes(const QString &path, KeyTables &tables);
+bool LoadKeyCodes(const QString &path, KeyTables &tables, KeyFileFault *fault = nullptr);
 
 // Characters 7 to 26 of entry e, read afresh from the file; nullopt when the file cannot be read
 // or has no entry e.

@@ -319,6 +319,23 @@ enum class Text {
     CtlSameOutput,
     CtlPortForm,
     CtlAmbiguousModel,
+    // data files: why one is refused, file first
+    FileMissing,
+    FileIsFolder,
+    FileIsFifo,
+    FileIsDevice,
+    FileIsSocket,
+    FileIsLinkLoop,
+    FileTooLarge, // file, the limit
+    FileUnreadable,
+    // the main window's start-up, stopped by a data file
+    StartUpStopped,  // why
+    KeyFileTooFew,   // file, entries found
+    KeyFileBadEntry, // file, line, entry
+    TypeFileEmpty,   // file
+    CtlStandsControl,
+    CtlOutputNotFile,
+    BackupNotSaved, // why
     Count
 };
 

@@ -334,6 +334,21 @@ constexpr Row kRows[] = {
     ROW(CtlSameOutput, CommandLine),
     ROW(CtlPortForm, CommandLine),
     ROW(CtlAmbiguousModel, CommandLine),
+    ROW(FileMissing, BoxPart),
+    ROW(FileIsFolder, BoxPart),
+    ROW(FileIsFifo, BoxPart),
+    ROW(FileIsDevice, BoxPart),
+    ROW(FileIsSocket, BoxPart),
+    ROW(FileIsLinkLoop, BoxPart),
+    ROW(FileTooLarge, BoxPart),
+    ROW(FileUnreadable, BoxPart),
+    ROW(StartUpStopped, BoxAndStatus),
+    ROW(KeyFileTooFew, BoxPart),
+    ROW(KeyFileBadEntry, BoxPart),
+    ROW(TypeFileEmpty, BoxPart),
+    ROW(CtlStandsControl, CommandLine),
+    ROW(CtlOutputNotFile, CommandLine),
+    ROW(BackupNotSaved, Box),
 };
 
 #undef ROW

@@ -13,6 +13,7 @@ __metaclass__ = type
 import json
 import os
 import re
+import stat
 import tempfile
 
 # Exit statuses of standctl.
@@ -23,6 +24,7 @@ PACKET_SIZE = 512
 MAX_PACKETS = 128
 MAX_CODE_BYTES = 58
 MAX_SERIAL_NUMBER = 0xFFFFFF
+TEXT_LIMIT = 1024 * 1024  # what standctl reads of a text file at most
 BAUD_RATES = [2400, 4800, 7200, 9600, 14400, 19200, 28800, 38400, 57600, 115200]
 
 
@@ -64,11 +66,13 @@ class Standctl(object):
     def run(self, *words, **kwargs):
         """One standctl command for this port; its JSON answer for the port.
 
-        The task fails unless the answer's status is 0 or in accept.
+        operands (a file to write, say) follow "--": like --port=VALUE, a value is never mistaken
+        for an option, whatever it starts with. The task fails unless the answer's status is 0 or
+        in accept.
         """
         accept = kwargs.get('accept', ())
-        # --port=VALUE: a port is never mistaken for an option, whatever it starts with.
-        cmd = [self.path] + list(words) + ['--port=' + self.port, '--json']
+        operands = list(kwargs.get('operands', ()))
+        cmd = [self.path] + list(words) + ['--port=' + self.port, '--json'] + (['--'] + operands if operands else [])
         rc, out, err = self.module.run_command(cmd)
         answer = None
         for line in out.splitlines():
@@ -89,7 +93,8 @@ class Standctl(object):
 
     def library_code(self, model, function):
         """The code and baud rate of a projector model's open or close function in standctl's library."""
-        cmd = [self.path, 'library', 'show', model, '--json']
+        # A model named --help or --version is a name here, not an option.
+        cmd = [self.path, 'library', 'show', '--json', '--', model]
         rc, out, err = self.module.run_command(cmd)
         try:
             entry = json.loads(out) if rc == OK else None
@@ -118,13 +123,33 @@ class Standctl(object):
         self.module.add_cleanup_file(path)
         if with_codes:
             self.module.add_cleanup_file(codes_file(path))
-        answer = self.run('backup', 'read', '--output=' + path, *(['--with-codes'] if with_codes else []))
+        answer = self.run('backup', 'read', '--output=' + literal_output(path), *(['--with-codes'] if with_codes else []))
         with open(path, 'rb') as f:
             content = f.read()
         packets = answer.get('packets')
         if not content or len(content) != packets * PACKET_SIZE:
             self.fail('the backup read reported %s packets but left %d bytes' % (packets, len(content)))
         return path, content, answer
+
+
+def literal_output(path):
+    """A path as standctl's -o takes it literally: its braces doubled, so that a folder named {n}
+    is that folder, not the stand's number."""
+    return path.replace('{', '{{').replace('}', '}}')
+
+
+def regular_file(path, limit):
+    """The bytes of a regular file of at most limit bytes; IOError otherwise.
+
+    A FIFO would block the read for ever, a device like /dev/zero never ends: neither is opened.
+    """
+    if not stat.S_ISREG(os.stat(path).st_mode):
+        raise IOError('%s is no regular file' % path)
+    with open(path, 'rb') as f:
+        data = f.read(limit + 1)
+    if len(data) > limit:
+        raise IOError('%s is larger than %d bytes' % (path, limit))
+    return data
 
 
 def codes_file(backup_file):

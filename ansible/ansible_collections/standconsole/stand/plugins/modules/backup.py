@@ -138,6 +138,9 @@ def main():
     for target in targets:
         if os.path.isdir(target):
             fail(module, '%s is a folder, not a backup file' % target, dest=dest)
+        # A FIFO or a device in its place would be replaced by the backup.
+        if os.path.exists(target) and not os.path.isfile(target):
+            fail(module, '%s is no regular file, and a backup never takes its place' % target, dest=dest)
     if not os.path.isdir(folder):
         fail(module, 'the folder of %s does not exist' % dest, dest=dest)
 

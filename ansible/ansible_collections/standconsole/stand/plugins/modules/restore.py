@@ -111,7 +111,7 @@ import os
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.standconsole.stand.plugins.module_utils.standctl import (
-    MAX_PACKETS, PACKET_SIZE, Standctl, codes_file, codes_lines, port_args)
+    MAX_PACKETS, PACKET_SIZE, TEXT_LIMIT, Standctl, codes_file, codes_lines, port_args, regular_file)
 
 
 def differing_packets(have, want):
@@ -131,19 +131,19 @@ def main():
     with_codes = module.params['with_codes']
     stand = Standctl(module)
 
-    def read(path):
+    def read(path, limit):
         try:
-            with open(path, 'rb') as f:
-                return f.read()
+            return regular_file(path, limit)
         except (IOError, OSError) as e:
             stand.fail('cannot read %s: %s' % (path, e.strerror or e))
 
-    want = read(src)
+    # One byte past the stand's memory: a longer file is refused below, as too long.
+    want = read(src, MAX_PACKETS * PACKET_SIZE + 1)
     # Refused before the stand is read: a cut-off file is no backup.
     if not want or len(want) % PACKET_SIZE or len(want) > MAX_PACKETS * PACKET_SIZE:
         stand.fail('%s holds %d bytes, not 1 to %d whole packets of %d bytes'
                    % (src, len(want), MAX_PACKETS, PACKET_SIZE))
-    want_codes = codes_lines(read(codes_file(src)).decode('utf-8', 'replace')) if with_codes else []
+    want_codes = codes_lines(read(codes_file(src), TEXT_LIMIT).decode('utf-8', 'replace')) if with_codes else []
 
     path, have = stand.read_memory(module.tmpdir, with_codes)[:2]
     if len(have) != len(want) and not module.params['force']:
@@ -160,7 +160,7 @@ def main():
         words.append('--with-codes')
     changed = bool(differing or result.get('differing_codes'))
     if changed and not module.check_mode:
-        stand.run(*(words + (['--force'] if module.params['force'] else []) + [src]))
+        stand.run(*(words + (['--force'] if module.params['force'] else [])), operands=[src])
     module.exit_json(changed=changed, **result)
 
 
