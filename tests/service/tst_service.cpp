@@ -106,7 +106,8 @@ private slots:
             rig.ticks(2);
             if (answer.isEmpty()) { // the next quiet decode reports the silence
                 rig.port.deliver(bytes("01"));
-                rig.ticks(2);
+                // A byte that begins no reply cuts no wait short: the start-up probe's runs out.
+                rig.ticks(20);
             }
             QCOMPARE(::box(w)->text(), box);
             QCOMPARE(rig.desktop.messageTexts(), messages);
