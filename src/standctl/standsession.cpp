@@ -360,6 +360,9 @@ void StandSession::afterBackup()
     case BackupEvent::Check::PacketNumber:
         why = cat_(Text::CtlReplyCheck).arg(cat_(Text::CtlCheckPacket).arg(stop->gotPacket).arg(stop->gotTotal).arg(stop->packet));
         break;
+    case BackupEvent::Check::TotalChanged:
+        why = cat_(Text::CtlReplyCheck).arg(cat_(Text::CtlCheckTotal).arg(stop->total).arg(stop->gotTotal));
+        break;
     case BackupEvent::Check::Checksum:
         why = cat_(Text::CtlReplyCheck).arg(cat_(Text::CtlCheckSum));
         break;

@@ -124,6 +124,14 @@ private slots:
                                                << QList<QByteArray>{request(1), request(2)} << false << false;
         QTest::newRow("earlier number again") << QList<QByteArray>{packet(3, 1), packet(3, 1)} << kBadPacket
                                               << QList<QByteArray>{request(1), request(2)} << false << false;
+        // Packet 1's total holds: a later packet may neither shrink nor grow it.
+        QTest::newRow("total shrinks to the packet's number") << QList<QByteArray>{packet(20, 1), packet(20, 2), packet(3, 3)}
+                                                              << QString::fromUtf8("展示台在第3包把总包数从20改为3，读取已停止")
+                                                              << QList<QByteArray>{request(1), request(2), request(3)}
+                                                              << false << false;
+        QTest::newRow("total grows") << QList<QByteArray>{packet(20, 1), packet(21, 2)}
+                                     << QString::fromUtf8("展示台在第2包把总包数从20改为21，读取已停止")
+                                     << QList<QByteArray>{request(1), request(2)} << false << false;
         QTest::newRow("wrong sum") << QList<QByteArray>{packet(3, 1, 1)} << QString::fromUtf8("数据错误")
                                    << QList<QByteArray>{request(1)} << false << false;
         QTest::newRow("refusal") << QList<QByteArray>{bytes("aa0105aa")}

@@ -531,6 +531,12 @@ private slots:
         QTest::newRow("backup packet with a wrong sum") << QStringList{"--corrupt-packet", "3"}
                                                         << QStringList{"backup", "read", "-o", "@DIR/x.bin"} << 5
                                                         << "the stand's reply failed a check: wrong checksum at packet 3";
+        QTest::newRow("backup packet count shrinks") << QStringList{"--change-total", "3:3"}
+                                                     << QStringList{"backup", "read", "-o", "@DIR/x.bin"} << 5
+                                                     << "the stand changed its packet count from 20 to 3 at packet 3";
+        QTest::newRow("backup packet count grows") << QStringList{"--change-total", "2:21"}
+                                                   << QStringList{"backup", "read", "-o", "@DIR/x.bin"} << 5
+                                                   << "the stand changed its packet count from 20 to 21 at packet 2";
         QTest::newRow("backup reply missing") << QStringList{"--silent", "AA"}
                                               << QStringList{"backup", "read", "-o", "@DIR/x.bin"} << 4
                                               << "the stand did not answer at packet 1";

@@ -49,7 +49,7 @@ void usage()
                  "                 [--silent A5,A7,...] [--drop-every K] [--bad-checksum]\n"
                  "                 [--garbage N] [--split-gap MS] [--close-after K] [--gather MS]\n"
                  "                 [--corrupt-packet P] [--memory FILE] [--fault-families A7,AA,...]\n"
-                 "                 [--refuse-writes] [--extra-byte]\n"
+                 "                 [--refuse-writes] [--extra-byte] [--change-total P:N]\n"
                  "Without --device it serves a new pseudo-terminal and prints its path first.\n"
                  "--tcp PORT: serves one TCP client at a time on PORT (0: any free port) of\n"
                  "ADDRESS (127.0.0.1 unless given), like a serial device server; prints\n"
@@ -61,6 +61,7 @@ void usage()
                  "--corrupt-packet P: backup packet P is read with a wrong sum.\n"
                  "--refuse-writes: code, power and serial number writes are answered \"refused\".\n"
                  "--extra-byte: every reply ends with one byte too many.\n"
+                 "--change-total P:N: backup packets P and later give N as the packet total.\n"
                  "--fault-families: the faults hit only requests of these start bytes.\n");
 }
 
@@ -90,6 +91,14 @@ bool parse(int argc, char **argv, Options &o)
         else if (a == "--close-after") o.closeAfter = std::atoi(v);
         else if (a == "--corrupt-packet") o.faults.corruptPacket = std::atoi(v);
         else if (a == "--memory") o.memoryFile = v;
+        else if (a == "--change-total") {
+            const std::string at = v;
+            const std::size_t colon = at.find(':');
+            if (colon == std::string::npos)
+                return false;
+            o.faults.totalChangesAt = std::atoi(at.substr(0, colon).c_str());
+            o.faults.changedTotal = std::atoi(at.substr(colon + 1).c_str());
+        }
         else if (a == "--silent" || a == "--fault-families") {
             std::set<std::uint8_t> &set = a == "--silent" ? o.faults.silentFamilies : o.faults.faultFamilies;
             std::string list = v;

@@ -193,7 +193,8 @@ Bytes StandModel::backupReadReply(const Bytes &r)
         return {0xAA, 0x01, p, 0xAA}; // more than the memory holds
     Bytes reply(517, 0);
     reply[0] = 0xAA;
-    reply[1] = std::uint8_t(packets);
+    const bool changed = faults_.totalChangesAt > 0 && p >= faults_.totalChangesAt && faults_.hits(0xAA);
+    reply[1] = std::uint8_t(changed ? faults_.changedTotal : packets);
     reply[2] = p;
     const auto &data = memory[std::size_t(p - 1)];
     std::copy(data.begin(), data.end(), reply.begin() + 3);

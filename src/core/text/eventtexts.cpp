@@ -44,6 +44,8 @@ Text backupStopText(BackupEvent::Check check)
         return Text::BackupRefused;
     case BackupEvent::Check::PacketNumber:
         return Text::BackupBadPacket;
+    case BackupEvent::Check::TotalChanged:
+        return Text::BackupTotalChanged;
     case BackupEvent::Check::Checksum:
     case BackupEvent::Check::Acknowledgement:
     case BackupEvent::Check::Cut:
