@@ -395,8 +395,12 @@ QString StandSession::check(const CodeReply &reply, Reply r) const
     switch (reply.failed) {
     case CodeReply::Check::Length:
         return cat_(Text::CtlCheckLength).arg(int(r.size())).arg(kCodeFrameSize);
+    case CodeReply::Check::EndByte:
+        return cat_(Text::CtlCheckEnd).arg(hexDump(bytesOf(r).right(1)), hexDump(QByteArray(1, char(frames::endByteOf(frames::CodeReply)))));
     case CodeReply::Check::Checksum:
         return cat_(Text::CtlCheckSum);
+    case CodeReply::Check::Slot:
+        return cat_(Text::CtlCheckSlot).arg(reply.slot).arg(step_.slot);
     case CodeReply::Check::Range:
         return cat_(Text::CtlCheckRange);
     }

@@ -510,6 +510,12 @@ private slots:
         QTest::newRow("code reply with a wrong sum") << QStringList{"--bad-checksum", "--fault-families", "A7"}
                                                      << QStringList{"code", "read", "1"} << 5
                                                      << "the stand's reply failed a check: wrong checksum";
+        QTest::newRow("every slot answered with slot 9's code") << QStringList{"--answer-slot", "9"}
+                                                                << QStringList{"code", "read", "all"} << 5
+                                                                << "slot 0: the stand's reply failed a check: slot 9 where slot 0 was asked for";
+        QTest::newRow("code reply ending in 00") << QStringList{"--wrong-end", "--fault-families", "A7"}
+                                                 << QStringList{"code", "read", "1"} << 5
+                                                 << "the stand's reply failed a check: end byte 00 where A7 was due";
         const QStringList powerWrite{"power", "write", "--minutes", "4", "--input-code", "rs232", "--delay", "25", "--count", "2"};
         QTest::newRow("code write refused") << QStringList{"--refuse-writes"}
                                             << QStringList{"code", "write", "1", "--hex", "01 02"} << 5

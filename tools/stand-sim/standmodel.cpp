@@ -89,6 +89,8 @@ std::vector<Exchange> StandModel::feed(const Bytes &in)
         const bool dropped = faults_.dropEvery > 0 && requests_ % faults_.dropEvery == 0 && faults_.hits(request[0]);
         if (!dropped && !faults_.silentFamilies.count(request.front()))
             reply = answer(request);
+        if (!reply.empty() && faults_.wrongEnd && faults_.hits(request[0]))
+            reply.back() = 0x00;
         if (!reply.empty() && faults_.extraByte && faults_.hits(request[0]))
             reply.push_back(0x00);
         if (!reply.empty() && faults_.garbageBytes > 0 && faults_.hits(request[0]))
@@ -163,6 +165,8 @@ Bytes StandModel::slotReply(const Bytes &r)
     const std::uint8_t slot = r[1];
     if (r[2] == 0x00 && slot < kSlots)
         codeSlots[slot] = Slot{};
+    if (r[2] == 0x01 && faults_.answerSlot >= 0)
+        return codeReplyOf(std::uint8_t(faults_.answerSlot));
     return codeReplyOf(slot);
 }
 

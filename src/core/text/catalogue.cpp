@@ -275,6 +275,8 @@ constexpr Entry kEntries[] = {
     Entry{Text::CtlCheckRange, kSameInBoth, "code length or baud index out of range"},
     Entry{Text::CtlCheckPacket, kSameInBoth, "packet %1 of %2 where packet %3 was due"},
     Entry{Text::CtlCheckTotal, kSameInBoth, "the stand changed its packet count from %1 to %2"},
+    Entry{Text::CtlCheckSlot, kSameInBoth, "slot %1 where slot %2 was asked for"},
+    Entry{Text::CtlCheckEnd, kSameInBoth, "end byte %1 where %2 was due"},
     Entry{Text::CtlCheckAck, kSameInBoth, "acknowledgement %1 does not match"},
     Entry{Text::CtlCheckCut, kSameInBoth, "the reply was not the one awaited"},
     Entry{Text::CtlHeadPort, kSameInBoth, "PORT"},

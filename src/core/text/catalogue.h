@@ -241,6 +241,8 @@ enum class Text {
     CtlCheckRange,
     CtlCheckPacket,
     CtlCheckTotal,
+    CtlCheckSlot,
+    CtlCheckEnd,
     CtlCheckAck,
     CtlCheckCut,
     CtlHeadPort,

@@ -256,6 +256,8 @@ constexpr Row kRows[] = {
     ROW(CtlCheckRange, CommandLine),
     ROW(CtlCheckPacket, CommandLine),
     ROW(CtlCheckTotal, CommandLine),
+    ROW(CtlCheckSlot, CommandLine),
+    ROW(CtlCheckEnd, CommandLine),
     ROW(CtlCheckAck, CommandLine),
     ROW(CtlCheckCut, CommandLine),
     ROW(CtlHeadPort, CommandLine),
