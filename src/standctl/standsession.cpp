@@ -350,6 +350,7 @@ void StandSession::afterBackup()
         status = ExitNoAnswer;
         break;
     case BackupEvent::Check::Line:
+    case BackupEvent::Check::LineLost:
         why = cat_(Text::CtlPortLost);
         status = ExitPort;
         break;
@@ -504,6 +505,10 @@ void StandSession::onLost()
 {
     if (finished_)
         return;
+    // A transfer under way stops at its packet, and says which.
+    link_.onLineLost();
+    if (!stepOver() && (step_.job == Job::BackupRead || step_.job == Job::BackupWrite))
+        afterBackup();
     finish(ExitPort, cat_(Text::CtlPortLost));
 }
 

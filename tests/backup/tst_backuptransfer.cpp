@@ -219,6 +219,27 @@ private slots:
         QCOMPARE(rig.port.written.last(), request(1)); // a new download starts over
     }
 
+    // The port goes away while packet 2 is awaited: the transfer stops there at once, as a lost
+    // line and not a silent stand, and no later decode reports it again.
+    void lostLineStopsTheTransferAtItsPacket()
+    {
+        Rig rig;
+        rig.desk.startDownload();
+        rig.receive(packet(3, 1));
+        rig.link.onLineLost();
+        QCOMPARE(rig.transfer.state(), BackupTransfer::State::Idle);
+        QVERIFY(rig.transfer.stopped());
+        QCOMPARE(rig.transfer.stopped()->check, BackupEvent::Check::LineLost);
+        QCOMPARE(rig.transfer.stopped()->packet, 2);
+        QVERIFY(rig.view.enabled);
+        QCOMPARE(rig.view.status(), QString::fromUtf8("系统未连接，请检查连接线并确认设备处于正常开机状态"));
+        const auto shown = rig.view.statuses.size();
+        rig.ticks(20);
+        QCOMPARE(rig.view.statuses.size(), shown);
+        QCOMPARE(rig.transfer.stopped()->check, BackupEvent::Check::LineLost);
+        QCOMPARE(rig.transfer.imageDownloaded, 0);
+    }
+
     // A download that stops part-way leaves nothing that save or upload accepts, also after a
     // complete one or an opened file.
     void partialDownloadCanBeNeitherSavedNorUploaded()

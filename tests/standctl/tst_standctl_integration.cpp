@@ -551,7 +551,10 @@ private slots:
                                                  << "the stand did not answer at packet 1";
         QTest::newRow("backup write, line lost mid-transfer")
             << QStringList{"--close-after", "3"} << QStringList{"backup", "write", "@BACKUP"} << 3
-            << "the line was lost";
+            << "the line was lost at packet ";
+        QTest::newRow("backup read, line lost mid-transfer")
+            << QStringList{"--close-after", "4"} << QStringList{"backup", "read", "-o", "@DIR/x.bin"} << 3
+            << "the line was lost at packet ";
         QTest::newRow("backup read, output is a folder") << QStringList{} << QStringList{"backup", "read", "-o", "@DIR/x.bin"}
                                                         << 1 << "cannot write";
     }

@@ -40,6 +40,9 @@ BackupTransfer::BackupTransfer(LinkEngine &link) : link_(link)
     link.addListener([this](const LinkEvent &e) {
         if (e.kind == LinkEvent::Kind::Decoded)
             afterDecode(e.length);
+        // No answer can come any more: the transfer ends at the packet it was at.
+        else if (e.kind == LinkEvent::Kind::LineLost && FormOn && state_ != State::Idle)
+            stop(BackupEvent::Check::LineLost);
     });
 }
 

@@ -22,7 +22,8 @@ struct BackupEvent
     };
     enum class Warning { TotalOutOfRange, PacketPastTotal };
     // The check that stopped a transfer.
-    enum class Check { NoAnswer, Refused, PacketNumber, TotalChanged, Checksum, Acknowledgement, Cut, Line };
+    // Line: the next request could not be written; LineLost: the port went away meanwhile.
+    enum class Check { NoAnswer, Refused, PacketNumber, TotalChanged, Checksum, Acknowledgement, Cut, Line, LineLost };
     struct Stop
     {
         Check check = Check::NoAnswer;

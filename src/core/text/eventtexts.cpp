@@ -39,6 +39,7 @@ Text backupStopText(BackupEvent::Check check)
 {
     switch (check) {
     case BackupEvent::Check::NoAnswer:
+    case BackupEvent::Check::LineLost:
         return Text::NotConnectedStatus;
     case BackupEvent::Check::Refused:
         return Text::BackupRefused;
