@@ -589,9 +589,12 @@ void StandSession::endJob()
         return;
     }
     // A write: what was written, read back.
+    // Only what was written counts: all slots are read back, but not all need have been written.
     const QString differences = compareWithWritten();
     if (differences.isEmpty())
-        end(ExitOk, cat_(Text::CtlAllMatch).arg(written_.size() / BackupImage::kPacketSize).arg(read_.codes.size()));
+        end(ExitOk, cat_(toWrite_.power ? Text::CtlAllMatch : Text::CtlAllMatchNoPower)
+                        .arg(written_.size() / BackupImage::kPacketSize)
+                        .arg(toWrite_.codes.size()));
     else
         end(ExitRefused, cat_(Text::CtlReadBackDiffers).arg(differences));
 }

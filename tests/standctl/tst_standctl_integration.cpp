@@ -428,6 +428,42 @@ private slots:
         QVERIFY2(lineOf(r, onto).contains(QLatin1String("slot 3 holds FF 00 FF at 19200 b/s")), qPrintable(r.out));
     }
 
+    // A codes file is written as far as it goes, and the summary counts only that: slots it
+    // names, the power settings if it has them. One with nothing to write, or with a value
+    // power write would refuse, writes nothing at all.
+    void backupWithCodesSaysWhatItWrote_data()
+    {
+        QTest::addColumn<QString>("codes");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("two slots, no power") << "slot 1 9600 01 02\nslot 7 empty\n" << 0
+                                             << "4 packets and 2 code slots written and read back the same";
+        QTest::newRow("power only") << "power 4 on rs232 25 2\n" << 0
+                                    << "4 packets, 0 code slots and the power settings written and read back the same";
+        QTest::newRow("comments only") << "# room 101\n\n" << 1 << "room.codes holds no slot or power line";
+        QTest::newRow("power 0 minutes, no delay or count") << "slot 1 empty\npower 0 on rs232 0 0\n" << 1
+                                                            << "room.codes line 2: \"power 0 on rs232 0 0\" is not a slot or power line";
+    }
+    void backupWithCodesSaysWhatItWrote()
+    {
+        QFETCH(QString, codes);
+        QFETCH(int, status);
+        QFETCH(QString, detail);
+        Stands stand({"pty"}, {}, 4);
+        const QString file = stand.dir.filePath(QStringLiteral("room.bin"));
+        QVERIFY(writeAll(file, randomMemory(4, 99)));
+        QVERIFY(writeAll(stand.dir.filePath(QStringLiteral("room.codes")), codes.toUtf8()));
+        const Run r = standctl({"backup", "write", "--with-codes", file, "--port", stand.ports[0]});
+        QVERIFY2(r.status == status, qPrintable(r.out + r.err));
+        if (status == 0) {
+            QVERIFY2(lineOf(r, stand.ports[0]).contains(detail), qPrintable(r.out));
+            return;
+        }
+        QVERIFY2(r.err.contains(detail), qPrintable(r.err));
+        QTest::qWait(200);
+        QCOMPARE(readAll(stand.memoryFiles[0]), stand.memories[0]);
+    }
+
     // A memory is written only onto a stand whose memory holds as many packets, unless forced:
     // a 10-packet backup on a 20-packet stand would leave it holding 10.
     void restoreChecksTheStandsSize_data()
