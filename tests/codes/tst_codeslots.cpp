@@ -95,6 +95,9 @@ private slots:
         QTest::newRow("empty with bytes") << "slot 1 empty 01" << 1;
         QTest::newRow("power, a word for the mode") << "power 5 maybe rs232 20 3" << 1;
         QTest::newRow("power twice") << "power 5 on rs232 20 3\npower 5 on ir 20 3" << 2;
+        QTest::newRow("power, 0 minutes") << "power 0 on rs232 20 3" << 1;
+        QTest::newRow("power, a delay off the 5 s steps") << "power 5 on rs232 12 3" << 1;
+        QTest::newRow("power, 11 times") << "power 5 on ir 20 11" << 1;
         QTest::newRow("something else") << "serial 4242" << 1;
     }
     void settingsFileBadLines()
