@@ -145,8 +145,7 @@ std::optional<UsageError> parseSlot(Parser &p, const QString &given, Command &c)
         return std::nullopt;
     }
     const auto n = integerValue(given);
-    // Slot 5 belongs to neither code window.
-    if (!n || *n < 0 || *n > 15 || *n == 5)
+    if (!n || !isCodeSlot(*n))
         return UsageError{p.cat(Text::CtlBadSlot).arg(given)};
     c.slot = std::uint8_t(*n);
     return std::nullopt;
@@ -408,17 +407,20 @@ std::optional<UsageError> parseCodeWrite(Parser &p, Command &c)
     return std::nullopt;
 }
 
-std::optional<UsageError> parseRange(Parser &p, const char *option, int low, int high, int fallback, int &out)
+// A power value not given is the lowest of its range.
+std::optional<UsageError> parseRange(Parser &p, const char *option, const PowerRange &range, int &out)
 {
     const auto text = p.value(option);
     if (!text) {
-        out = fallback;
+        out = range.low;
         return std::nullopt;
     }
     const auto n = integerValue(*text);
-    if (!n || *n < low || *n > high)
-        return UsageError{p.cat(Text::CtlBadNumber).arg(QLatin1String(option)).arg(low).arg(high).arg(*text)};
+    if (!n || *n < range.low || *n > range.high)
+        return UsageError{p.cat(Text::CtlBadNumber).arg(QLatin1String(option)).arg(range.low).arg(range.high).arg(*text)};
     out = *n;
+    if (!range.fits(out)) // only the delay goes in steps
+        return UsageError{p.cat(Text::CtlBadDelay).arg(*text)};
     return std::nullopt;
 }
 
@@ -427,24 +429,22 @@ std::optional<UsageError> parsePowerWrite(Parser &p, Command &c)
     if (!p.has("--minutes"))
         return UsageError{p.cat(Text::CtlMissingArgument).arg(QStringLiteral("power write"), QStringLiteral("--minutes"))};
     int minutes = 0, delay = 0, count = 0;
-    if (auto e = parseRange(p, "--minutes", 1, 10, 1, minutes))
+    if (auto e = parseRange(p, "--minutes", kPowerMinutes, minutes))
         return e;
     const auto input = p.value("--input-code");
     if (!input && (p.has("--delay") || p.has("--count")))
         return p.usage(Text::CtlPowerOptions);
     if (input && *input != QLatin1String("rs232") && *input != QLatin1String("ir"))
         return UsageError{p.cat(Text::CtlBadInputCode).arg(*input)};
-    if (auto e = parseRange(p, "--delay", 10, 60, 10, delay))
+    if (auto e = parseRange(p, "--delay", kPowerDelay, delay))
         return e;
-    if (delay % 5 != 0)
-        return UsageError{p.cat(Text::CtlBadDelay).arg(*p.value("--delay"))};
-    if (auto e = parseRange(p, "--count", 1, 10, 1, count))
+    if (auto e = parseRange(p, "--count", kPowerCount, count))
         return e;
     c.power.functionUsed = input.has_value();
     c.power.infrared = input == QLatin1String("ir");
-    c.power.delayPosition = (delay - 10) / 5;
-    c.power.countPosition = count - 1;
-    c.power.minutesPosition = minutes - 1;
+    c.power.delayPosition = (delay - kPowerDelay.low) / kPowerDelay.step;
+    c.power.countPosition = count - kPowerCount.low;
+    c.power.minutesPosition = minutes - kPowerMinutes.low;
     c.delayText = QString::number(delay);
     c.countText = QString::number(count);
     return std::nullopt;
@@ -463,6 +463,9 @@ std::optional<UsageError> readSettingsFile(const Catalogue &cat, const QString &
     const auto settings = parseStandSettings(QString::fromUtf8(read.data), line, bad);
     if (!settings)
         return UsageError{cat(Text::CtlCodesLine).arg(file).arg(line).arg(bad), ExitFile};
+    // Only the memory would be written, yet the summary would speak of slots and power settings.
+    if (settings->codes.isEmpty() && !settings->power)
+        return UsageError{cat(Text::CtlCodesEmpty).arg(file), ExitFile};
     c.settings = *settings;
     return std::nullopt;
 }

@@ -397,6 +397,7 @@ void StandSession::afterBackup()
         status = ExitNoAnswer;
         break;
     case BackupEvent::Check::Line:
+    case BackupEvent::Check::LineLost:
         why = cat_(Text::CtlPortLost);
         status = ExitPort;
         break;
@@ -406,6 +407,9 @@ void StandSession::afterBackup()
         break;
     case BackupEvent::Check::PacketNumber:
         why = cat_(Text::CtlReplyCheck).arg(cat_(Text::CtlCheckPacket).arg(stop->gotPacket).arg(stop->gotTotal).arg(stop->packet));
+        break;
+    case BackupEvent::Check::TotalChanged:
+        why = cat_(Text::CtlReplyCheck).arg(cat_(Text::CtlCheckTotal).arg(stop->total).arg(stop->gotTotal));
         break;
     case BackupEvent::Check::Checksum:
         why = cat_(Text::CtlReplyCheck).arg(cat_(Text::CtlCheckSum));
@@ -439,8 +443,12 @@ QString StandSession::check(const CodeReply &reply, Reply r) const
     switch (reply.failed) {
     case CodeReply::Check::Length:
         return cat_(Text::CtlCheckLength).arg(int(r.size())).arg(kCodeFrameSize);
+    case CodeReply::Check::EndByte:
+        return cat_(Text::CtlCheckEnd).arg(hexDump(bytesOf(r).right(1)), hexDump(QByteArray(1, char(frames::endByteOf(frames::CodeReply)))));
     case CodeReply::Check::Checksum:
         return cat_(Text::CtlCheckSum);
+    case CodeReply::Check::Slot:
+        return cat_(Text::CtlCheckSlot).arg(reply.slot).arg(step_.slot);
     case CodeReply::Check::Range:
         return cat_(Text::CtlCheckRange);
     }
@@ -544,6 +552,10 @@ void StandSession::onLost()
 {
     if (finished_)
         return;
+    // A transfer under way stops at its packet, and says which.
+    link_.onLineLost();
+    if (!stepOver() && (step_.job == Job::BackupRead || step_.job == Job::BackupWrite))
+        afterBackup();
     finish(ExitPort, cat_(Text::CtlPortLost));
 }
 
@@ -624,9 +636,12 @@ void StandSession::endJob()
         return;
     }
     // A write: what was written, read back.
+    // Only what was written counts: all slots are read back, but not all need have been written.
     const QString differences = compareWithWritten();
     if (differences.isEmpty())
-        end(ExitOk, cat_(Text::CtlAllMatch).arg(written_.size() / BackupImage::kPacketSize).arg(read_.codes.size()));
+        end(ExitOk, cat_(toWrite_.power ? Text::CtlAllMatch : Text::CtlAllMatchNoPower)
+                        .arg(written_.size() / BackupImage::kPacketSize)
+                        .arg(toWrite_.codes.size()));
     else
         end(ExitRefused, cat_(Text::CtlReadBackDiffers).arg(differences));
 }

@@ -60,7 +60,10 @@ void BackupDesk::show(const BackupEvent &e)
         // The next request could not be written: as when the first one cannot be.
         if (e.stop.check == BackupEvent::Check::Line)
             feedback_.ShowMessage(catalogue_(Text::BackupDataError));
-        status(catalogue_(backupStopText(e.stop.check)));
+        if (e.stop.check == BackupEvent::Check::TotalChanged)
+            status(catalogue_(Text::BackupTotalChanged).arg(e.stop.total).arg(e.stop.gotTotal).arg(e.stop.packet));
+        else
+            status(catalogue_(backupStopText(e.stop.check)));
         buttons(true);
         return;
     case BackupEvent::Kind::Warning:

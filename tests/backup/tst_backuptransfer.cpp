@@ -124,6 +124,14 @@ private slots:
                                                << QList<QByteArray>{request(1), request(2)} << false << false;
         QTest::newRow("earlier number again") << QList<QByteArray>{packet(3, 1), packet(3, 1)} << kBadPacket
                                               << QList<QByteArray>{request(1), request(2)} << false << false;
+        // Packet 1's total holds: a later packet may neither shrink nor grow it.
+        QTest::newRow("total shrinks to the packet's number") << QList<QByteArray>{packet(20, 1), packet(20, 2), packet(3, 3)}
+                                                              << QString::fromUtf8("展示台在第3包把总包数从20改为3，读取已停止")
+                                                              << QList<QByteArray>{request(1), request(2), request(3)}
+                                                              << false << false;
+        QTest::newRow("total grows") << QList<QByteArray>{packet(20, 1), packet(21, 2)}
+                                     << QString::fromUtf8("展示台在第2包把总包数从20改为21，读取已停止")
+                                     << QList<QByteArray>{request(1), request(2)} << false << false;
         QTest::newRow("wrong sum") << QList<QByteArray>{packet(3, 1, 1)} << QString::fromUtf8("数据错误")
                                    << QList<QByteArray>{request(1)} << false << false;
         QTest::newRow("refusal") << QList<QByteArray>{bytes("aa0105aa")}
@@ -209,6 +217,27 @@ private slots:
         QVERIFY(rig.feedback.messages.isEmpty()); // the transfer sets no pending flag
         rig.desk.startDownload();
         QCOMPARE(rig.port.written.last(), request(1)); // a new download starts over
+    }
+
+    // The port goes away while packet 2 is awaited: the transfer stops there at once, as a lost
+    // line and not a silent stand, and no later decode reports it again.
+    void lostLineStopsTheTransferAtItsPacket()
+    {
+        Rig rig;
+        rig.desk.startDownload();
+        rig.receive(packet(3, 1));
+        rig.link.onLineLost();
+        QCOMPARE(rig.transfer.state(), BackupTransfer::State::Idle);
+        QVERIFY(rig.transfer.stopped());
+        QCOMPARE(rig.transfer.stopped()->check, BackupEvent::Check::LineLost);
+        QCOMPARE(rig.transfer.stopped()->packet, 2);
+        QVERIFY(rig.view.enabled);
+        QCOMPARE(rig.view.status(), QString::fromUtf8("系统未连接，请检查连接线并确认设备处于正常开机状态"));
+        const auto shown = rig.view.statuses.size();
+        rig.ticks(20);
+        QCOMPARE(rig.view.statuses.size(), shown);
+        QCOMPARE(rig.transfer.stopped()->check, BackupEvent::Check::LineLost);
+        QCOMPARE(rig.transfer.imageDownloaded, 0);
     }
 
     // A download that stops part-way leaves nothing that save or upload accepts, also after a

@@ -7,12 +7,13 @@
 
 namespace stand::test {
 
-// A 64-byte code reply as the stand sends it: baud index, length byte n, the code, its sum
-// over bytes 4..61. `sumDelta` spoils the sum.
-inline QByteArray codeReply(int baudIndex, const QByteArray &code, int n, int sumDelta = 0)
+// A 64-byte code reply as the stand sends it: the slot, baud index, length byte n, the code, its
+// sum over bytes 4..61. `sumDelta` spoils the sum.
+inline QByteArray codeReply(int baudIndex, const QByteArray &code, int n, int sumDelta = 0, int slot = 0)
 {
     QByteArray r(64, '\0');
     r[0] = char(0x7A);
+    r[1] = char(slot);
     r[2] = char(baudIndex);
     r[3] = char(n);
     for (int i = 0; i < code.size() && i < 58; ++i)

@@ -15,6 +15,7 @@ using namespace stand;
 using namespace stand::test;
 
 Q_DECLARE_METATYPE(std::optional<stand::Text>)
+Q_DECLARE_METATYPE(std::optional<stand::CodeReply::Check>)
 
 namespace {
 
@@ -94,6 +95,9 @@ private slots:
         QTest::newRow("empty with bytes") << "slot 1 empty 01" << 1;
         QTest::newRow("power, a word for the mode") << "power 5 maybe rs232 20 3" << 1;
         QTest::newRow("power twice") << "power 5 on rs232 20 3\npower 5 on ir 20 3" << 2;
+        QTest::newRow("power, 0 minutes") << "power 0 on rs232 20 3" << 1;
+        QTest::newRow("power, a delay off the 5 s steps") << "power 5 on rs232 12 3" << 1;
+        QTest::newRow("power, 11 times") << "power 5 on ir 20 11" << 1;
         QTest::newRow("something else") << "serial 4242" << 1;
     }
     void settingsFileBadLines()
@@ -218,6 +222,43 @@ private slots:
         }
         QCOMPARE(r.baudIndex, baud);
         QCOMPARE(r.code, code);
+    }
+
+    // A reply must name the slot asked for and end with its end byte: another slot's code, or
+    // a frame that only has the length, is no answer to the read.
+    void codeReplyAnswersTheRead_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<std::optional<CodeReply::Check>>("failed");
+        const auto none = std::optional<CodeReply::Check>();
+        QByteArray endless = codeReply(3, bytes("01"), 1, 0, 9);
+        endless[63] = '\0';
+        QTest::newRow("the slot asked for") << codeReply(3, bytes("01"), 1, 0, 9) << 9 << none;
+        QTest::newRow("slot 15") << codeReply(3, bytes("01"), 1, 0, 15) << 15 << none;
+        QTest::newRow("another slot") << codeReply(3, bytes("01"), 1, 0, 9) << 3
+                                      << std::optional(CodeReply::Check::Slot);
+        QTest::newRow("slot 0 for slot 6") << codeReply(3, bytes("01"), 1) << 6 << std::optional(CodeReply::Check::Slot);
+        QTest::newRow("end byte 00") << endless << 9 << std::optional(CodeReply::Check::EndByte);
+        QByteArray requestEnd = codeReply(3, bytes("01"), 1, 0, 9);
+        requestEnd[63] = char(0x7A);
+        QTest::newRow("the request's end byte") << requestEnd << 9 << std::optional(CodeReply::Check::EndByte);
+    }
+    void codeReplyAnswersTheRead()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, asked);
+        QFETCH(std::optional<CodeReply::Check>, failed);
+        const CodeReply r = decodeCodeReply(replyOf(reply), std::uint8_t(asked));
+        QCOMPARE(r.refusal.has_value(), failed.has_value());
+        if (failed) {
+            QCOMPARE(r.failed, *failed);
+            QCOMPARE(*r.refusal, Text::ReadCodeFailed);
+            QVERIFY(r.code.isEmpty());
+        } else {
+            QCOMPARE(r.slot, asked);
+            QCOMPARE(r.code, bytes("01"));
+        }
     }
 
     void writeAcknowledgements_data()

@@ -688,7 +688,7 @@ private slots:
             QVERIFY(w);
             QTRY_VERIFY(w->isVisible());
             click(w, "Command3");
-            rig.port.deliver(codeReply(3, bytes("0102"), 2));
+            rig.port.deliver(codeReply(3, bytes("0102"), 2, 0, 6)); // the visualizer's first slot
             QTRY_COMPARE(text1(w), QStringLiteral("01 02"));
             shown = text1(w);
             w->close();

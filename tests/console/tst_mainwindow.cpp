@@ -529,7 +529,7 @@ private slots:
 
         CodeSlots &codeSlots = rig.window->codeDesk().codeSlots();
         QCOMPARE(read ? codeSlots.ReadCodeSlot(1) : codeSlots.DeleteCodeSlot(1, {}), SendOutcome::Sent);
-        rig.port.deliver(codeReply(3, bytes("0a01ff"), 3));
+        rig.port.deliver(codeReply(3, bytes("0a01ff"), 3, 0, 1));
         QTRY_COMPARE(rig.window->statusText(), QStringLiteral("Communication Success"));
         QTRY_VERIFY(!timer->isActive());
         QVERIFY(!rig.window->link().state().replyPending);

@@ -60,7 +60,7 @@ class TestCommandLine : public QObject
     Q_OBJECT
 private:
     QTemporaryDir dir_;
-    QString backupFile_, emptyFile_, longFile_, cutFile_, stands_, standsBadLine_, standsTwice_, coded_, codedOk_;
+    QString backupFile_, emptyFile_, longFile_, cutFile_, stands_, standsBadLine_, standsTwice_, coded_, codedOk_, blank_;
 
     QString expand(QString line) const
     {
@@ -74,6 +74,7 @@ private:
         line.replace(QLatin1String("@TWICE"), standsTwice_);
         line.replace(QLatin1String("@CODEDOK"), codedOk_);
         line.replace(QLatin1String("@CODED"), coded_);
+        line.replace(QLatin1String("@BLANK"), blank_);
         return line;
     }
 
@@ -104,6 +105,8 @@ private slots:
         codedOk_ = make("codedok.bin", 2 * 512);
         text("codedok.codes", "slot 0 9600 01 02\nslot 1 empty\npower 5 on rs232 20 3\n");
         text("coded.codes", "# a stand\nslot 0 9600 01 02\nslot 5 empty\n");
+        blank_ = make("blank.bin", 2 * 512);
+        text("blank.codes", "# a stand with nothing kept\n\n");
         text("slash.stands", "a/b /dev/ttyUSB0\na_b /dev/ttyUSB1\n");
         text("dots.stands", "a.b /dev/ttyUSB0\na:b /dev/ttyUSB1\n");
         text("apart.stands", "a-b /dev/ttyUSB0\na_b /dev/ttyUSB1\n");
@@ -150,6 +153,60 @@ private slots:
         QVERIFY(::mkfifo(QFile::encodeName(h + QStringLiteral("/2.out")).constData(), 0600) == 0);
         QVERIFY(::mkfifo(QFile::encodeName(h + QStringLiteral("/out.codes")).constData(), 0600) == 0);
         QVERIFY(QFile::link(QStringLiteral("/dev/null"), h + QStringLiteral("/null.bin")));
+    }
+
+    // A codes file takes exactly what the command line takes: the same values pass or fail
+    // both ways.
+    void codesFileTakesWhatTheCommandLineTakes_data()
+    {
+        QTest::addColumn<QString>("fileLine");
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<bool>("accepted");
+        auto power = [](int minutes, int delay, int count, bool accepted) {
+            QTest::addRow("power %d %d %d", minutes, delay, count)
+                << QStringLiteral("power %1 on rs232 %2 %3").arg(minutes).arg(delay).arg(count)
+                << QStringLiteral("power write --minutes %1 --input-code rs232 --delay %2 --count %3").arg(minutes).arg(delay).arg(count)
+                << accepted;
+        };
+        power(1, 10, 1, true);
+        power(10, 60, 10, true);
+        power(0, 10, 1, false);
+        power(11, 10, 1, false);
+        power(5, 0, 1, false);
+        power(5, 12, 1, false);
+        power(5, 65, 1, false);
+        power(5, 20, 0, false);
+        power(5, 20, 11, false);
+        const QString bytes58 = QString(" 01").repeated(58).mid(1), bytes59 = QString(" 01").repeated(59).mid(1);
+        QTest::newRow("slot 15 at 115200") << "slot 15 115200 01" << "code write 15 --hex 01 --baud 115200" << true;
+        QTest::newRow("slot 5") << "slot 5 9600 01" << "code write 5 --hex 01" << false;
+        QTest::newRow("slot 16") << "slot 16 9600 01" << "code write 16 --hex 01" << false;
+        QTest::newRow("1200 b/s") << "slot 1 1200 01" << "code write 1 --hex 01 --baud 1200" << false;
+        QTest::newRow("58 bytes") << "slot 1 9600 " + bytes58 << "code write 1 --hex \"" + bytes58 + "\"" << true;
+        QTest::newRow("59 bytes") << "slot 1 9600 " + bytes59 << "code write 1 --hex \"" + bytes59 + "\"" << false;
+    }
+    void codesFileTakesWhatTheCommandLineTakes()
+    {
+        QFETCH(QString, fileLine);
+        QFETCH(QString, commandLine);
+        QFETCH(bool, accepted);
+        QFile codes(dir_.filePath(QStringLiteral("rule.codes")));
+        QVERIFY(codes.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        codes.write(fileLine.toUtf8() + '\n');
+        codes.close();
+        QFile memory(dir_.filePath(QStringLiteral("rule.bin")));
+        QVERIFY(memory.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        memory.write(QByteArray(512, '\x5a'));
+        memory.close();
+        const ParseResult fromFile = parseCommandLine(split(QStringLiteral("backup write --with-codes ") + memory.fileName()
+                                                            + QStringLiteral(" --port /dev/p")), kCat, keyFile());
+        const ParseResult given = parseCommandLine(split(commandLine + QStringLiteral(" --port /dev/p")), kCat, keyFile());
+        const auto *fileError = std::get_if<UsageError>(&fromFile);
+        const auto *givenError = std::get_if<UsageError>(&given);
+        QVERIFY2(!fileError == accepted, fileError ? qPrintable(fileError->text) : "the file was taken");
+        QVERIFY2(!givenError == accepted, givenError ? qPrintable(givenError->text) : "the command line was taken");
+        if (fileError)
+            QVERIFY2(fileError->text.contains(QLatin1String("rule.codes line 1")), qPrintable(fileError->text));
     }
 
     // Names made safe for a file name can meet: two stands that would write one file are
@@ -501,6 +558,8 @@ private slots:
         QTest::newRow("with codes, codes file missing") << "backup write --with-codes @BACKUP --port /dev/p --port /dev/q --port /dev/r --json" << 1
                                                         << "room101.codes cannot be read";
         QTest::newRow("with codes, a bad line") << "backup write --with-codes @CODED --port /dev/p" << 1 << "coded.codes line 3: \"slot 5 empty\" is not a slot or power line";
+        QTest::newRow("with codes, no slot or power line") << "backup write --with-codes @BLANK --port /dev/p" << 1
+                                                           << "blank.codes holds no slot or power line";
         QTest::newRow("with codes on a probe") << "probe --with-codes --port /dev/p" << 2 << "unknown option: --with-codes";
         QTest::newRow("all slots to write") << "code write all --hex 01 --port /dev/p" << 2 << "slot all out of range";
         QTest::newRow("hex code, no slot") << "code write --hex 01 --port /dev/p" << 2 << "code write needs SLOT";

@@ -510,6 +510,42 @@ private slots:
         QVERIFY2(lineOf(r, onto).contains(QLatin1String("slot 3 holds FF 00 FF at 19200 b/s")), qPrintable(r.out));
     }
 
+    // A codes file is written as far as it goes, and the summary counts only that: slots it
+    // names, the power settings if it has them. One with nothing to write, or with a value
+    // power write would refuse, writes nothing at all.
+    void backupWithCodesSaysWhatItWrote_data()
+    {
+        QTest::addColumn<QString>("codes");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("two slots, no power") << "slot 1 9600 01 02\nslot 7 empty\n" << 0
+                                             << "4 packets and 2 code slots written and read back the same";
+        QTest::newRow("power only") << "power 4 on rs232 25 2\n" << 0
+                                    << "4 packets, 0 code slots and the power settings written and read back the same";
+        QTest::newRow("comments only") << "# room 101\n\n" << 1 << "room.codes holds no slot or power line";
+        QTest::newRow("power 0 minutes, no delay or count") << "slot 1 empty\npower 0 on rs232 0 0\n" << 1
+                                                            << "room.codes line 2: \"power 0 on rs232 0 0\" is not a slot or power line";
+    }
+    void backupWithCodesSaysWhatItWrote()
+    {
+        QFETCH(QString, codes);
+        QFETCH(int, status);
+        QFETCH(QString, detail);
+        Stands stand({"pty"}, {}, 4);
+        const QString file = stand.dir.filePath(QStringLiteral("room.bin"));
+        QVERIFY(writeAll(file, randomMemory(4, 99)));
+        QVERIFY(writeAll(stand.dir.filePath(QStringLiteral("room.codes")), codes.toUtf8()));
+        const Run r = standctl({"backup", "write", "--with-codes", file, "--port", stand.ports[0]});
+        QVERIFY2(r.status == status, qPrintable(r.out + r.err));
+        if (status == 0) {
+            QVERIFY2(lineOf(r, stand.ports[0]).contains(detail), qPrintable(r.out));
+            return;
+        }
+        QVERIFY2(r.err.contains(detail), qPrintable(r.err));
+        QTest::qWait(200);
+        QCOMPARE(readAll(stand.memoryFiles[0]), stand.memories[0]);
+    }
+
     // A memory is written only onto a stand whose memory holds as many packets, unless forced:
     // a 10-packet backup on a 20-packet stand would leave it holding 10.
     void restoreChecksTheStandsSize_data()
@@ -592,6 +628,12 @@ private slots:
         QTest::newRow("code reply with a wrong sum") << QStringList{"--bad-checksum", "--fault-families", "A7"}
                                                      << QStringList{"code", "read", "1"} << 5
                                                      << "the stand's reply failed a check: wrong checksum";
+        QTest::newRow("every slot answered with slot 9's code") << QStringList{"--answer-slot", "9"}
+                                                                << QStringList{"code", "read", "all"} << 5
+                                                                << "slot 0: the stand's reply failed a check: slot 9 where slot 0 was asked for";
+        QTest::newRow("code reply ending in 00") << QStringList{"--wrong-end", "--fault-families", "A7"}
+                                                 << QStringList{"code", "read", "1"} << 5
+                                                 << "the stand's reply failed a check: end byte 00 where A7 was due";
         const QStringList powerWrite{"power", "write", "--minutes", "4", "--input-code", "rs232", "--delay", "25", "--count", "2"};
         QTest::newRow("code write refused") << QStringList{"--refuse-writes"}
                                             << QStringList{"code", "write", "1", "--hex", "01 02"} << 5
@@ -613,6 +655,12 @@ private slots:
         QTest::newRow("backup packet with a wrong sum") << QStringList{"--corrupt-packet", "3"}
                                                         << QStringList{"backup", "read", "-o", "@DIR/x.bin"} << 5
                                                         << "the stand's reply failed a check: wrong checksum at packet 3";
+        QTest::newRow("backup packet count shrinks") << QStringList{"--change-total", "3:3"}
+                                                     << QStringList{"backup", "read", "-o", "@DIR/x.bin"} << 5
+                                                     << "the stand changed its packet count from 20 to 3 at packet 3";
+        QTest::newRow("backup packet count grows") << QStringList{"--change-total", "2:21"}
+                                                   << QStringList{"backup", "read", "-o", "@DIR/x.bin"} << 5
+                                                   << "the stand changed its packet count from 20 to 21 at packet 2";
         QTest::newRow("backup reply missing") << QStringList{"--silent", "AA"}
                                               << QStringList{"backup", "read", "-o", "@DIR/x.bin"} << 4
                                               << "the stand did not answer at packet 1";
@@ -621,7 +669,10 @@ private slots:
                                                  << "the stand did not answer at packet 1";
         QTest::newRow("backup write, line lost mid-transfer")
             << QStringList{"--close-after", "3"} << QStringList{"backup", "write", "@BACKUP"} << 3
-            << "the line was lost";
+            << "the line was lost at packet ";
+        QTest::newRow("backup read, line lost mid-transfer")
+            << QStringList{"--close-after", "4"} << QStringList{"backup", "read", "-o", "@DIR/x.bin"} << 3
+            << "the line was lost at packet ";
     }
     void failures()
     {

@@ -49,7 +49,8 @@ void usage()
                  "                 [--silent A5,A7,...] [--drop-every K] [--bad-checksum]\n"
                  "                 [--garbage N] [--split-gap MS] [--close-after K] [--gather MS]\n"
                  "                 [--corrupt-packet P] [--memory FILE] [--fault-families A7,AA,...]\n"
-                 "                 [--refuse-writes] [--extra-byte]\n"
+                 "                 [--refuse-writes] [--extra-byte] [--change-total P:N]\n"
+                 "                 [--answer-slot S] [--wrong-end]\n"
                  "Without --device it serves a new pseudo-terminal and prints its path first.\n"
                  "--tcp PORT: serves one TCP client at a time on PORT (0: any free port) of\n"
                  "ADDRESS (127.0.0.1 unless given), like a serial device server; prints\n"
@@ -61,6 +62,9 @@ void usage()
                  "--corrupt-packet P: backup packet P is read with a wrong sum.\n"
                  "--refuse-writes: code, power and serial number writes are answered \"refused\".\n"
                  "--extra-byte: every reply ends with one byte too many.\n"
+                 "--change-total P:N: backup packets P and later give N as the packet total.\n"
+                 "--answer-slot S: every code read is answered with slot S's code, naming S.\n"
+                 "--wrong-end: every reply ends with 00 instead of its end byte.\n"
                  "--fault-families: the faults hit only requests of these start bytes.\n");
 }
 
@@ -70,8 +74,11 @@ bool parse(int argc, char **argv, Options &o)
         const std::string a = argv[i];
         auto value = [&]() -> const char * { return i + 1 < argc ? argv[++i] : nullptr; };
         const char *v = nullptr;
-        if (a == "--bad-checksum" || a == "--refuse-writes" || a == "--extra-byte") {
-            (a == "--bad-checksum" ? o.faults.badChecksum : a == "--refuse-writes" ? o.faults.refuseWrites : o.faults.extraByte) = true;
+        if (a == "--bad-checksum" || a == "--refuse-writes" || a == "--extra-byte" || a == "--wrong-end") {
+            (a == "--bad-checksum"    ? o.faults.badChecksum
+             : a == "--refuse-writes" ? o.faults.refuseWrites
+             : a == "--extra-byte"    ? o.faults.extraByte
+                                      : o.faults.wrongEnd) = true;
             continue;
         }
         if (a == "--help" || a == "-h")
@@ -90,6 +97,15 @@ bool parse(int argc, char **argv, Options &o)
         else if (a == "--close-after") o.closeAfter = std::atoi(v);
         else if (a == "--corrupt-packet") o.faults.corruptPacket = std::atoi(v);
         else if (a == "--memory") o.memoryFile = v;
+        else if (a == "--answer-slot") o.faults.answerSlot = std::atoi(v);
+        else if (a == "--change-total") {
+            const std::string at = v;
+            const std::size_t colon = at.find(':');
+            if (colon == std::string::npos)
+                return false;
+            o.faults.totalChangesAt = std::atoi(at.substr(0, colon).c_str());
+            o.faults.changedTotal = std::atoi(at.substr(colon + 1).c_str());
+        }
         else if (a == "--silent" || a == "--fault-families") {
             std::set<std::uint8_t> &set = a == "--silent" ? o.faults.silentFamilies : o.faults.faultFamilies;
             std::string list = v;

@@ -89,6 +89,8 @@ std::vector<Exchange> StandModel::feed(const Bytes &in)
         const bool dropped = faults_.dropEvery > 0 && requests_ % faults_.dropEvery == 0 && faults_.hits(request[0]);
         if (!dropped && !faults_.silentFamilies.count(request.front()))
             reply = answer(request);
+        if (!reply.empty() && faults_.wrongEnd && faults_.hits(request[0]))
+            reply.back() = 0x00;
         if (!reply.empty() && faults_.extraByte && faults_.hits(request[0]))
             reply.push_back(0x00);
         if (!reply.empty() && faults_.garbageBytes > 0 && faults_.hits(request[0]))
@@ -163,6 +165,8 @@ Bytes StandModel::slotReply(const Bytes &r)
     const std::uint8_t slot = r[1];
     if (r[2] == 0x00 && slot < kSlots)
         codeSlots[slot] = Slot{};
+    if (r[2] == 0x01 && faults_.answerSlot >= 0)
+        return codeReplyOf(std::uint8_t(faults_.answerSlot));
     return codeReplyOf(slot);
 }
 
@@ -193,7 +197,8 @@ Bytes StandModel::backupReadReply(const Bytes &r)
         return {0xAA, 0x01, p, 0xAA}; // more than the memory holds
     Bytes reply(517, 0);
     reply[0] = 0xAA;
-    reply[1] = std::uint8_t(packets);
+    const bool changed = faults_.totalChangesAt > 0 && p >= faults_.totalChangesAt && faults_.hits(0xAA);
+    reply[1] = std::uint8_t(changed ? faults_.changedTotal : packets);
     reply[2] = p;
     const auto &data = memory[std::size_t(p - 1)];
     std::copy(data.begin(), data.end(), reply.begin() + 3);

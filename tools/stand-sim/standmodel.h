@@ -20,6 +20,10 @@ struct Faults
     int corruptPacket = 0;                 // this backup packet is read with a wrong sum (0: off)
     bool refuseWrites = false;             // code, power and serial number writes are refused
     bool extraByte = false;                // every reply ends with one byte too many
+    int totalChangesAt = 0;                // backup packets from this one on give `changedTotal` (0: off)
+    int changedTotal = 0;
+    int answerSlot = -1;                   // code reads are answered with this slot's code (-1: off)
+    bool wrongEnd = false;                 // every reply ends with 00 instead of its end byte
     std::set<std::uint8_t> faultFamilies;  // the faults above hit only these request families (empty: all)
 
     bool hits(std::uint8_t family) const { return faultFamilies.empty() || faultFamilies.count(family) != 0; }

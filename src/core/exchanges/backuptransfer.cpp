@@ -40,6 +40,9 @@ BackupTransfer::BackupTransfer(LinkEngine &link) : link_(link)
     link.addListener([this](const LinkEvent &e) {
         if (e.kind == LinkEvent::Kind::Decoded)
             afterDecode(e.length);
+        // No answer can come any more: the transfer ends at the packet it was at.
+        else if (e.kind == LinkEvent::Kind::LineLost && FormOn && state_ != State::Idle)
+            stop(BackupEvent::Check::LineLost);
     });
 }
 
@@ -75,12 +78,12 @@ void BackupTransfer::progress(BackupEvent::Kind kind, bool reading, int done, in
     report(e);
 }
 
-void BackupTransfer::stop(BackupEvent::Check check, int gotPacket, int gotTotal)
+void BackupTransfer::stop(BackupEvent::Check check, int gotPacket, int gotTotal, int total)
 {
     qCDebug(lcLink) << "backup transfer stopped at packet" << Send_cnt << "check" << int(check);
     const bool reading = state_ == State::Reading;
     state_ = State::Idle;
-    stopped_ = BackupEvent::Stop{check, Send_cnt, gotPacket, gotTotal};
+    stopped_ = BackupEvent::Stop{check, Send_cnt, gotPacket, gotTotal, total};
     BackupEvent e;
     e.kind = BackupEvent::Kind::Stopped;
     e.reading = reading;
@@ -172,6 +175,12 @@ void BackupTransfer::OnBackupPacket(Reply r)
     if (n < 1 || n > kMaxPackets || p != Send_cnt || p > n) {
         qCDebug(lcLink) << "backup packet refused: total" << n << "packet" << p << "awaited" << Send_cnt;
         stop(BackupEvent::Check::PacketNumber, p, n);
+        return;
+    }
+    // Packet 1's total holds to the end: a memory whose size moves cannot be saved as one.
+    if (p > 1 && n != SectorSum) {
+        qCDebug(lcLink) << "backup packet" << p << "refused: total" << n << "after" << SectorSum;
+        stop(BackupEvent::Check::TotalChanged, p, n, SectorSum);
         return;
     }
     SectorCnt_temp = p;

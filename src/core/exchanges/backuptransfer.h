@@ -22,12 +22,14 @@ struct BackupEvent
     };
     enum class Warning { TotalOutOfRange, PacketPastTotal };
     // The check that stopped a transfer.
-    enum class Check { NoAnswer, Refused, PacketNumber, Checksum, Acknowledgement, Cut, Line };
+    // Line: the next request could not be written; LineLost: the port went away meanwhile.
+    enum class Check { NoAnswer, Refused, PacketNumber, TotalChanged, Checksum, Acknowledgement, Cut, Line, LineLost };
     struct Stop
     {
         Check check = Check::NoAnswer;
         int packet = 0;                  // the packet awaited
-        int gotPacket = 0, gotTotal = 0; // PacketNumber and Acknowledgement: what arrived
+        int gotPacket = 0, gotTotal = 0; // PacketNumber, TotalChanged and Acknowledgement: what arrived
+        int total = 0;                   // TotalChanged: the total packet 1 gave
     };
 
     Kind kind = Kind::Progress;
@@ -112,7 +114,7 @@ private:
     void report(const BackupEvent &event);
     void progress(BackupEvent::Kind kind, bool reading, int done, int total);
     // A transfer that ends without completing: say why and let the user try again.
-    void stop(BackupEvent::Check check, int gotPacket = 0, int gotTotal = 0);
+    void stop(BackupEvent::Check check, int gotPacket = 0, int gotTotal = 0, int total = 0);
     Opened load(const BackupFileContents &contents);
 
     LinkEngine &link_;

@@ -117,7 +117,7 @@ QByteArray slotWriteFrame(std::uint8_t slot, std::uint8_t baudIndex, const QByte
     return f;
 }
 
-CodeReply decodeCodeReply(Reply r)
+CodeReply decodeCodeReply(Reply r, std::optional<std::uint8_t> asked)
 {
     CodeReply out;
     if (int(r.size()) != kCodeFrameSize) {
@@ -125,11 +125,25 @@ CodeReply decodeCodeReply(Reply r)
         out.refusal = Text::ReadCodeFailed;
         return out;
     }
+    if (r[kCodeFrameSize - 1] != frames::endByteOf(frames::CodeReply)) {
+        qCDebug(lcLink) << "code reply refused: end byte" << r[kCodeFrameSize - 1];
+        out.refusal = Text::ReadCodeFailed;
+        out.failed = CodeReply::Check::EndByte;
+        return out;
+    }
     const QByteArray frame = bytesOf(r);
     if (codeChecksum(frame) != r[kChecksumAt]) {
         qCDebug(lcLink) << "code reply refused: checksum";
         out.refusal = Text::ReadCodeFailed;
         out.failed = CodeReply::Check::Checksum;
+        return out;
+    }
+    // Another slot's code would be taken for the one asked for.
+    out.slot = r[1];
+    if (asked && r[1] != *asked) {
+        qCDebug(lcLink) << "code reply refused: slot" << r[1] << "asked" << *asked;
+        out.refusal = Text::ReadCodeFailed;
+        out.failed = CodeReply::Check::Slot;
         return out;
     }
     // A length past the code area, or a baud index no list has, cannot be shown.
@@ -173,14 +187,19 @@ WriteResult CodeSlots::WriteCodeSlot(std::uint8_t slot, std::uint8_t baudIndex, 
 
 SendOutcome CodeSlots::ReadCodeSlot(std::uint8_t slot)
 {
-    return request(slotRequestFrame(slot, SlotOperation::Read));
+    const SendOutcome sent = request(slotRequestFrame(slot, SlotOperation::Read));
+    if (sent == SendOutcome::Sent)
+        asked_ = slot;
+    return sent;
 }
 
 SendOutcome CodeSlots::DeleteCodeSlot(std::uint8_t slot, const QString &caption)
 {
     const SendOutcome sent = request(slotRequestFrame(slot, SlotOperation::Delete));
-    if (sent == SendOutcome::Sent)
+    if (sent == SendOutcome::Sent) {
         writeCaption_ = caption;
+        asked_ = slot;
+    }
     return sent;
 }
 

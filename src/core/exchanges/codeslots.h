@@ -48,13 +48,15 @@ std::uint8_t codeChecksum(const QByteArray &frame);
 // A decoded code reply, or the message it is refused with and the check that failed.
 struct CodeReply
 {
-    enum class Check { Length, Checksum, Range };
+    enum class Check { Length, EndByte, Checksum, Slot, Range };
     std::optional<Text> refusal;
     Check failed = Check::Length;
+    int slot = 0; // the slot the reply names
     int baudIndex = 0;
     QByteArray code;
 };
-CodeReply decodeCodeReply(Reply r);
+// `asked`: the slot the request named, which the reply must name too.
+CodeReply decodeCodeReply(Reply r, std::optional<std::uint8_t> asked = std::nullopt);
 
 // A decoded write acknowledgement, with the caption of the write it answers.
 struct WriteAck
@@ -84,7 +86,7 @@ public:
     // A stand may answer a delete with an acknowledgement: it names the deleted slot's caption.
     SendOutcome DeleteCodeSlot(std::uint8_t slot, const QString &caption);
 
-    CodeReply OnCodeReply(Reply r) const { return decodeCodeReply(r); }
+    CodeReply OnCodeReply(Reply r) const { return decodeCodeReply(r, asked_); }
     WriteAck OnWriteAck(Reply r) const;
 
 private:
@@ -92,6 +94,7 @@ private:
 
     LinkEngine &link_;
     QString writeCaption_;
+    std::optional<std::uint8_t> asked_; // the slot of the last read or delete sent
 };
 
 } // namespace stand

@@ -20,6 +20,17 @@ struct PowerValues
     std::uint8_t minutes = 0; // power-off delay
 };
 
+// The values a power write may carry: standctl takes no others, from its options or from a
+// codes file.
+struct PowerRange
+{
+    int low, high, step;
+    constexpr bool fits(int v) const { return v >= low && v <= high && (v - low) % step == 0; }
+};
+inline constexpr PowerRange kPowerMinutes{1, 10, 1};
+inline constexpr PowerRange kPowerDelay{10, 60, 5};
+inline constexpr PowerRange kPowerCount{1, 10, 1};
+
 QByteArray powerWriteFrame(const PowerValues &v);
 QByteArray powerReadFrame();
 

@@ -46,7 +46,7 @@ std::optional<int> byteNumber(const QString &text, int low, int high)
 bool parseSlot(const QStringList &f, StandSettings &out)
 {
     const auto slot = f.size() >= 3 ? byteNumber(f[1], 0, 15) : std::nullopt;
-    if (!slot || *slot == 5)
+    if (!slot || !isCodeSlot(*slot))
         return false;
     for (const SlotCode &s : out.codes)
         if (s.slot == *slot)
@@ -60,7 +60,7 @@ bool parseSlot(const QStringList &f, StandSettings &out)
         return true;
     }
     const auto baud = BaudIndexOf(f[2]);
-    if (!baud || f.size() < 4 || f.size() > 3 + 58)
+    if (!baud || f.size() < 4 || f.size() > 3 + kMaxCodeBytes)
         return false;
     s.baudIndex = *baud;
     for (qsizetype i = 3; i < f.size(); ++i) {
@@ -82,6 +82,9 @@ bool parsePower(const QStringList &f, StandSettings &out)
     const bool on = f[2] == QLatin1String("on"), off = f[2] == QLatin1String("off");
     const bool ir = f[3] == QLatin1String("ir"), rs232 = f[3] == QLatin1String("rs232");
     if (!minutes || !delay || !count || !(on || off) || !(ir || rs232))
+        return false;
+    // What power write would refuse on the command line is no more written from a file.
+    if (!kPowerMinutes.fits(*minutes) || !kPowerDelay.fits(*delay) || !kPowerCount.fits(*count))
         return false;
     PowerValues v;
     v.minutes = std::uint8_t(*minutes);

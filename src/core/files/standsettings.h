@@ -15,6 +15,8 @@ namespace stand {
 // What a stand keeps outside its settings memory: the code slots of both code windows and the
 // power settings. They travel in their own exchanges, so a backup file does not hold them.
 inline constexpr std::uint8_t kCodeSlots[] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+// Slot 5 belongs to neither code window.
+constexpr bool isCodeSlot(int slot) { return slot >= 0 && slot <= 15 && slot != 5; }
 
 struct SlotCode
 {
@@ -34,7 +36,7 @@ struct StandSettings
 //   slot N BAUD HEX...   a code slot: the baud rate, then the code's bytes in hex
 //   slot N empty
 //   power MINUTES on|off rs232|ir DELAY COUNT
-// `#` starts a comment; blank lines are skipped.
+// `#` starts a comment; blank lines are skipped. The values are those standctl's options take.
 QString formatStandSettings(const StandSettings &settings, const QString &heading);
 // nullopt with `line` and `text` naming the first line that is none of the above.
 std::optional<StandSettings> parseStandSettings(const QString &text, int &line, QString &bad);

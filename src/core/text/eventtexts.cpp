@@ -40,11 +40,14 @@ Text backupStopText(BackupEvent::Check check)
 {
     switch (check) {
     case BackupEvent::Check::NoAnswer:
+    case BackupEvent::Check::LineLost:
         return Text::NotConnectedStatus;
     case BackupEvent::Check::Refused:
         return Text::BackupRefused;
     case BackupEvent::Check::PacketNumber:
         return Text::BackupBadPacket;
+    case BackupEvent::Check::TotalChanged:
+        return Text::BackupTotalChanged;
     case BackupEvent::Check::Checksum:
     case BackupEvent::Check::Acknowledgement:
     case BackupEvent::Check::Cut:
