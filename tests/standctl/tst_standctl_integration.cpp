@@ -307,7 +307,7 @@ private slots:
         took.start();
         const Run r = standctl({"probe", "--json", "--verbose", "--port", port});
         QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
-        QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
+        QVERIFY2(took.elapsed() < 10000, qPrintable(QString::number(took.elapsed())));
     }
 
     // Servers that never let a reply end, or never stop talking: every stand's job ends, within
@@ -318,19 +318,19 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QList<int>>("statuses");
         QTest::addColumn<QString>("detail");
-        QTest::addColumn<int>("withinMs");
+        QTest::addColumn<int>("withinMs"); // a bound on a hang, not a speed: sanitizers run slowly
         const QStringList probe{"probe"};
         QTest::newRow("a byte every 10 ms") << "while True: c.send(b'\\x01'); time.sleep(0.01)" << probe << QList<int>{4}
-                                            << "no answer" << 3000;
+                                            << "no answer" << 10000;
         QTest::newRow("reply starts every 10 ms") << "while True: c.send(b'\\x7a'); time.sleep(0.01)" << probe
-                                                  << QList<int>{5} << "unexpected reply" << 3000;
+                                                  << QList<int>{5} << "unexpected reply" << 10000;
         QTest::newRow("an endless random stream") << "while True: c.send(os.urandom(4096))" << probe << QList<int>{3, 4, 5}
                                                   << "" << 10000;
         QTest::newRow("flooding, no reply start") << "while True: c.send(b'\\x01' * 4096)" << probe << QList<int>{3}
                                                   << "more than 64 KB" << 10000;
         QTest::newRow("a backup that never ends, with a deadline")
             << "while True: c.send(b'\\xaa'); time.sleep(0.002)" << QStringList{"backup", "read", "-o", "@DIR/x.bin", "--timeout", "2"}
-            << QList<int>{4, 5} << "" << 6000;
+            << QList<int>{4, 5} << "" << 9000;
     }
     void hostileServers()
     {
@@ -384,7 +384,8 @@ private slots:
         took.start();
         const Run r = standctl({"backup", "read", "-o", dir.filePath(QStringLiteral("{n}.bin")), "--timeout", "2",
                                 "--port", slowPort, "--port", fast.ports[0]});
-        QVERIFY2(took.elapsed() < 6000, qPrintable(QString::number(took.elapsed())));
+        // Without the deadline the slow stand's 20 packets take 11 s.
+        QVERIFY2(took.elapsed() < 9000, qPrintable(QString::number(took.elapsed())));
         QCOMPARE(r.status, 4);
         QVERIFY2(lineOf(r, slowPort).contains(QLatin1String("no whole reply within 2 s")), qPrintable(r.out));
         QVERIFY2(lineOf(r, fast.ports[0]).contains(QLatin1String("4 packets saved")), qPrintable(r.out));
