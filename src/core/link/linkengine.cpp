@@ -183,30 +183,28 @@ void LinkEngine::onReceived(const QByteArray &bytes)
         rxSettleTicks = 1;
 }
 
-bool LinkEngine::replyRunTooLong() const
+std::optional<LinkEngine::ReplyRun> LinkEngine::replyRun() const
 {
     int i = rxRing.rxReadIndex;
     const int end = rxRing.rxWriteIndex;
     while (i != end && CheckCmd(rxRing.at(i)) == 0)
         i = (i + 1) % RxRing::kSize;
     if (i == end)
-        return false;
-    const int waiting = (end - i + RxRing::kSize) % RxRing::kSize;
-    return waiting > frames::longestReply(rxRing.at(i));
+        return std::nullopt;
+    return ReplyRun{rxRing.at(i), (end - i + RxRing::kSize) % RxRing::kSize};
+}
+
+bool LinkEngine::replyRunTooLong() const
+{
+    const auto run = replyRun();
+    return run && run->length > frames::longestReply(run->family);
 }
 
 bool LinkEngine::wholeReplyWaiting() const
 {
-    int i = rxRing.rxReadIndex;
-    const int end = rxRing.rxWriteIndex;
-    while (i != end && CheckCmd(rxRing.at(i)) == 0)
-        i = (i + 1) % RxRing::kSize;
-    if (i == end)
-        return false;
-    const std::uint8_t family = rxRing.at(i);
-    const int waiting = (end - i + RxRing::kSize) % RxRing::kSize;
-    const int last = (end + RxRing::kSize - 1) % RxRing::kSize;
-    return waiting == frames::longestReply(family) && rxRing.at(last) == frames::endByteOf(family);
+    const auto run = replyRun();
+    const int last = (rxRing.rxWriteIndex + RxRing::kSize - 1) % RxRing::kSize;
+    return run && run->length == frames::longestReply(run->family) && rxRing.at(last) == frames::endByteOf(run->family);
 }
 
 void LinkEngine::onLineLost()

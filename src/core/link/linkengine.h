@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -164,6 +165,13 @@ private:
     bool wholeReplyWaiting() const;
     // The bytes waiting from the first that can begin a reply are more than its family's longest.
     bool replyRunTooLong() const;
+    // What waits from the first byte that can begin a reply: its family and length.
+    struct ReplyRun
+    {
+        std::uint8_t family;
+        int length;
+    };
+    std::optional<ReplyRun> replyRun() const;
     bool probeWaiting_ = false; // the port probe's exchange runs: queued key commands wait
     // The probe's answer is the next decode's; once a wrong one has been dropped, the probe
     // goes again when the line is quiet, and its second answer is taken as it comes.
