@@ -89,14 +89,12 @@ QString libraryListing(const Catalogue &cat, const Command &c)
         return cat(Text::CtlLibraryModel).arg(m->brand, m->model, m->baudText, m->open, m->close, m->reference, m->address)
                + QLatin1Char('\n');
     }
-    QList<LibraryModel> models;
+    const QList<LibraryModel> models = ReadLibraryModels(c.libraryRoot, c.brand);
     qsizetype width = 0, baudWidth = 0;
-    for (const QString &name : ListModels(c.libraryRoot, c.brand))
-        if (const auto m = ReadLibraryModel(c.libraryRoot, c.brand, name)) {
-            models << *m;
-            width = std::max(width, m->model.size());
-            baudWidth = std::max(baudWidth, m->baudText.size());
-        }
+    for (const LibraryModel &m : models) {
+        width = std::max(width, m.model.size());
+        baudWidth = std::max(baudWidth, m.baudText.size());
+    }
     if (c.json) {
         for (const LibraryModel &m : models)
             out += jsonLine(modelObject(m));

@@ -77,6 +77,43 @@ private slots:
         QCOMPARE(ReadIniString(kModelSection, QStringLiteral("Open"), fixture(QStringLiteral("long.ini"))).size(), 9999);
     }
 
+    // The listing reads each model once; it must give what reading that model alone gives.
+    void everyModelOfABrand_data()
+    {
+        QTest::addColumn<QString>("brand");
+        QTest::addColumn<QStringList>("models");
+        QTest::newRow("any case of .ini") << "Acme" << QStringList{"Full", "NoClose", "UPPER", "X1.v2"};
+        QTest::newRow("comment lines, CRLF") << "Borel" << QStringList{"B1", "B2"};
+        QTest::newRow("no models") << "Empty" << QStringList();
+        QTest::newRow("a file, not a brand") << "readme.txt" << QStringList();
+        QTest::newRow("a path is no brand") << "Empty/../Acme" << QStringList();
+        QTest::newRow("missing brand") << "Gone" << QStringList();
+    }
+    void everyModelOfABrand()
+    {
+        QFETCH(QString, brand);
+        QFETCH(QStringList, models);
+        const QList<LibraryModel> all = ReadLibraryModels(kRoot, brand);
+        QStringList names;
+        for (const LibraryModel &m : all) {
+            names << m.model;
+            const auto alone = ReadLibraryModel(kRoot, brand, m.model);
+            QVERIFY(alone);
+            for (auto field : {&LibraryModel::brand, &LibraryModel::baudText, &LibraryModel::open, &LibraryModel::close,
+                               &LibraryModel::reference, &LibraryModel::address})
+                QCOMPARE(m.*field, (*alone).*field);
+            QCOMPARE(m.baudIndex, alone->baudIndex);
+        }
+        QCOMPARE(names, models);
+        if (brand == QLatin1String("Borel")) {
+            const LibraryModel &b2 = all.at(1);
+            QCOMPARE(b2.reference, QStringLiteral("BX manual, page 12"));
+            QCOMPARE(b2.address, QStringLiteral("1F"));
+            QCOMPARE(b2.close, QStringLiteral("AA 02"));
+            QCOMPARE(b2.baudIndex, std::optional<int>(5));
+        }
+    }
+
     void functionNames_data()
     {
         QTest::addColumn<QString>("file");

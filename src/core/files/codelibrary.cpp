@@ -4,6 +4,7 @@
 
 #include "core/files/inireader.h"
 #include "core/files/itemreader.h"
+#include "core/files/legacytext.h"
 #include "core/files/plainfile.h"
 
 #include <QDir>
@@ -17,15 +18,60 @@ QStringList ListBrands(const QString &root)
     return QDir(root).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-QStringList ListModels(const QString &root, const QString &brand)
+namespace {
+
+struct ModelEntry
+{
+    QString model, file;
+};
+
+// The brand folder's *.ini files (name filters ignore case) and the models they name.
+QList<ModelEntry> modelEntries(const QString &root, const QString &brand)
 {
     if (root.isEmpty() || brand.isEmpty())
         return {};
     QDir dir(QDir(root).filePath(brand));
     dir.setNameFilters({QStringLiteral("*.ini")});
+    QList<ModelEntry> entries;
+    for (const QString &file : dir.entryList(QDir::Files, QDir::Name))
+        entries.append({file.left(file.size() - 4), dir.filePath(file)});
+    return entries;
+}
+
+LibraryModel readModel(const QString &brand, const QString &model, const QString &file)
+{
+    LibraryModel m;
+    m.brand = brand;
+    m.model = model;
+    const PlainFile read = readPlainFile(file, kTextFileLimit);
+    if (read.refusal != FileRefusal::None)
+        return m;
+    const QString text = decodeFileText(read.data);
+    m.baudText = IniStringOf(text, kModelSection, kBaudRateKey);
+    m.baudIndex = BaudIndexOf(m.baudText);
+    m.open = IniStringOf(text, kModelSection, QStringLiteral("Open"));
+    m.close = IniStringOf(text, kModelSection, QStringLiteral("Close"));
+    // The comment lines come before the section.
+    for (const QString &raw : text.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (!line.startsWith(QLatin1Char(';')))
+            break;
+        const QString comment = line.mid(1).trimmed();
+        for (auto [label, out] : {std::pair{QLatin1String("Reference:"), &m.reference},
+                                  std::pair{QLatin1String("Address:"), &m.address}})
+            if (comment.startsWith(label, Qt::CaseInsensitive))
+                *out = comment.mid(label.size()).trimmed();
+    }
+    return m;
+}
+
+} // namespace
+
+QStringList ListModels(const QString &root, const QString &brand)
+{
     QStringList models;
-    for (const QString &file : dir.entryList(QDir::Files, QDir::Name)) // name filters ignore case
-        models << file.left(file.size() - 4);
+    for (const ModelEntry &entry : modelEntries(root, brand))
+        models << entry.model;
     return models;
 }
 
@@ -57,29 +103,17 @@ std::optional<LibraryModel> ReadLibraryModel(const QString &root, const QString 
 {
     if (!ListBrands(root).contains(brand) || !ListModels(root, brand).contains(model))
         return std::nullopt;
-    LibraryModel m;
-    m.brand = brand;
-    m.model = model;
-    const QString file = ModelFile(root, brand, model);
-    m.baudText = ReadIniString(kModelSection, kBaudRateKey, file);
-    m.baudIndex = BaudIndexOf(m.baudText);
-    m.open = ReadIniString(kModelSection, QStringLiteral("Open"), file);
-    m.close = ReadIniString(kModelSection, QStringLiteral("Close"), file);
-    const PlainFile read = readPlainFile(file, kTextFileLimit);
-    if (read.refusal == FileRefusal::None) {
-        // The comment lines come before the section.
-        for (const QByteArray &raw : read.data.split('\n')) {
-            const QString line = QString::fromUtf8(raw).trimmed();
-            if (!line.startsWith(QLatin1Char(';')))
-                break;
-            const QString text = line.mid(1).trimmed();
-            for (auto [label, out] : {std::pair{QLatin1String("Reference:"), &m.reference},
-                                      std::pair{QLatin1String("Address:"), &m.address}})
-                if (text.startsWith(label, Qt::CaseInsensitive))
-                    *out = text.mid(label.size()).trimmed();
-        }
-    }
-    return m;
+    return readModel(brand, model, ModelFile(root, brand, model));
+}
+
+QList<LibraryModel> ReadLibraryModels(const QString &root, const QString &brand)
+{
+    QList<LibraryModel> models;
+    if (!ListBrands(root).contains(brand))
+        return models;
+    for (const ModelEntry &entry : modelEntries(root, brand))
+        models.append(readModel(brand, entry.model, entry.file));
+    return models;
 }
 
 std::optional<QString> ReadFunctionName(const QString &nameFile, int zone)

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Stand console team
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -42,6 +43,9 @@ struct LibraryModel
 // The model of a brand, named exactly as ListBrands and ListModels list them: nothing else is a
 // path into the library. nullopt when there is no such brand or model.
 std::optional<LibraryModel> ReadLibraryModel(const QString &root, const QString &brand, const QString &model);
+// Every model of a brand in listing order, from one listing of its folder and one read of each
+// file; empty when there is no such brand.
+QList<LibraryModel> ReadLibraryModels(const QString &root, const QString &brand);
 
 // Item zone (0..4) of a name file; nullopt when the file is missing or too short.
 std::optional<QString> ReadFunctionName(const QString &nameFile, int zone);

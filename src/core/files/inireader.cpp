@@ -36,8 +36,11 @@ QString ReadIniString(const QString &section, const QString &key, const QString 
     const PlainFile read = readPlainFile(file, kTextFileLimit);
     if (read.refusal != FileRefusal::None)
         return {};
-    const QString text = decodeFileText(read.data);
+    return IniStringOf(decodeFileText(read.data), section, key);
+}
 
+QString IniStringOf(const QString &text, const QString &section, const QString &key)
+{
     bool inSection = false;
     for (QString line : text.split(u'\n')) {
         if (line.endsWith(u'\r'))
