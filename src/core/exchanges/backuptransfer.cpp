@@ -145,7 +145,7 @@ bool BackupTransfer::SendBackupPacket()
     f[2] = char(SectorCnt + 1);
     Send_cnt = SectorCnt + 1;
     unsigned sum = 0;
-    const auto &data = image.slot[std::size_t(SectorCnt)];
+    const auto &data = image.slot(SectorCnt);
     for (int j = 1; j <= BackupImage::kPacketSize; ++j) {
         f[kDataAt + j - 1] = char(data[std::size_t(j)]);
         sum += data[std::size_t(j)];
@@ -187,7 +187,7 @@ void BackupTransfer::OnBackupPacket(Reply r)
     SectorSum = n;
     SectorSum_temp = n;
     unsigned sum = 0;
-    auto &slot = image.slot[std::size_t(SectorCnt)];
+    auto &slot = image.slot(SectorCnt);
     for (int j = 1; j <= BackupImage::kPacketSize; ++j) {
         slot[std::size_t(j)] = r[j + 2];
         sum += r[j + 2];
@@ -293,7 +293,7 @@ BackupTransfer::Opened BackupTransfer::take(const QByteArray &memory)
 
 BackupTransfer::Opened BackupTransfer::load(const BackupFileContents &file)
 {
-    Opened out{file.status, file.size, 0};
+    Opened out{file.status, file.size, 0, file.refusal};
     if (file.status != BackupFileStatus::Ok && file.status != BackupFileStatus::TooLong)
         return out;
     // Starts over: no write continues across a newly opened file.

@@ -7,12 +7,25 @@
 
 namespace stand {
 
+BackupImage::Slot &BackupImage::slot(int k)
+{
+    if (slots_.empty())
+        slots_.resize(kSlots);
+    return slots_.at(std::size_t(k));
+}
+
+const BackupImage::Slot &BackupImage::slot(int k) const
+{
+    static const Slot unwritten{};
+    return slots_.empty() ? unwritten : slots_.at(std::size_t(k));
+}
+
 QByteArray BackupImage::packets(int count) const
 {
     QByteArray out;
     out.reserve(count * kPacketSize);
     for (int k = 0; k < count && k < kSlots; ++k)
-        out.append(reinterpret_cast<const char *>(slot[std::size_t(k)].data()) + 1, kPacketSize);
+        out.append(reinterpret_cast<const char *>(slot(k).data()) + 1, kPacketSize);
     return out;
 }
 
@@ -20,7 +33,7 @@ int BackupImage::load(const QByteArray &data)
 {
     const int count = int((std::min<qsizetype>(data.size(), kMaxBytes) + kPacketSize - 1) / kPacketSize);
     for (int k = 0; k < count; ++k) {
-        auto &s = slot[std::size_t(k)];
+        auto &s = slot(k);
         std::fill(s.begin() + 1, s.end(), 0);
         const QByteArray part = data.mid(qsizetype(k) * kPacketSize, kPacketSize);
         std::copy(part.begin(), part.end(), s.begin() + 1);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace stand {
 
@@ -18,11 +19,19 @@ struct BackupImage
     static constexpr int kSlots = 128;
     static constexpr int kPacketSize = 512;
     static constexpr int kMaxBytes = kSlots * kPacketSize;
-    std::array<std::array<std::uint8_t, kPacketSize + 1>, kSlots> slot{};
+    using Slot = std::array<std::uint8_t, kPacketSize + 1>;
+
+    // Slot k (0..kSlots-1). The slots are made on the first write: a link that never transfers
+    // a memory costs no 64 KB for it. Unwritten slots read as zeros.
+    Slot &slot(int k);
+    const Slot &slot(int k) const;
 
     QByteArray packets(int count) const; // the data of packets 1..count, end to end
     // Fills packets 1.. from the data, which holds whole packets; returns how many.
     int load(const QByteArray &data);
+
+private:
+    std::vector<Slot> slots_;
 };
 
 // A backup file is the packets' data end to end, nothing else. A stand only ever sends whole

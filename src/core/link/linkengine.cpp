@@ -361,8 +361,11 @@ void LinkEngine::dispatchReply()
     report(answered);
     if (family == frames::StatusReply)
         onStatusReply(r);
-    if (const ReplyHandler &h = handlers_[family])
-        h(r);
+    for (const auto &[handled, handler] : handlers_)
+        if (handled == family) {
+            handler(r);
+            break;
+        }
 }
 
 void LinkEngine::onStatusReply(Reply r)
@@ -392,7 +395,9 @@ LinkState LinkEngine::state() const
 
 void LinkEngine::setHandler(frames::Family family, ReplyHandler handler)
 {
-    handlers_[family] = std::move(handler);
+    std::erase_if(handlers_, [family](const auto &h) { return h.first == family; });
+    if (handler)
+        handlers_.emplace_back(family, std::move(handler));
 }
 
 } // namespace stand

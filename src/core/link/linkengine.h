@@ -190,7 +190,7 @@ private:
     void report(const LinkEvent &event);
 
     Line *line_ = nullptr;
-    std::array<ReplyHandler, 256> handlers_{};
+    std::vector<std::pair<frames::Family, ReplyHandler>> handlers_; // the few families with one
     std::vector<Listener> listeners_;
     std::function<void()> wake_;
     bool inTick_ = false;
