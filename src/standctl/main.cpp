@@ -3,6 +3,7 @@
 // standctl: the stand from the command line, on one port or on many at once.
 #include "core/text/catalogue.h"
 #include "core/text/eventtexts.h"
+#include "platform/openfiles.h"
 #include "platform/qtserialport.h"
 #include "standctl/commandline.h"
 #include "standctl/report.h"
@@ -45,6 +46,20 @@ int main(int argc, char **argv)
     if (command.job == Job::LibraryBrands || command.job == Job::LibraryModels || command.job == Job::LibraryShow) {
         std::fputs(qPrintable(libraryListing(cat, command)), stdout);
         return ExitOk;
+    }
+    // Every stand's port is open at once, so the open-file limit bounds the stands of a run.
+    if (const auto limit = raiseOpenFileLimit()) {
+        constexpr int kOwnFiles = 16; // the terminal, the event loop, a file being read or written
+        qint64 used = kOwnFiles;
+        int fit = 0;
+        for (const QString &port : command.ports)
+            if ((used += filesPerPort(port)) <= *limit)
+                ++fit;
+        if (fit < command.ports.size()) {
+            std::fprintf(stderr, "%s%s\n", qPrintable(cat(Text::CtlErrorPrefix)),
+                         qPrintable(cat(Text::CtlTooManyStands).arg(command.ports.size()).arg(*limit).arg(fit)));
+            return ExitUsage;
+        }
     }
     if (command.verbose)
         QLoggingCategory::setFilterRules(QStringLiteral("stand.link.debug=true\nstand.port.info=true"));

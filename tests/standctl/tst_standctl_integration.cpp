@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -28,9 +29,17 @@ struct Run
     QString out, err;
 };
 
-Run standctl(const QStringList &args)
+// The open-file limits standctl starts with: soft, hard.
+using FileLimits = std::pair<rlim_t, rlim_t>;
+
+Run standctl(const QStringList &args, std::optional<FileLimits> limits = std::nullopt)
 {
     QProcess p;
+    if (limits)
+        p.setChildProcessModifier([limits] {
+            const rlimit l{limits->first, limits->second};
+            setrlimit(RLIMIT_NOFILE, &l);
+        });
     p.start(qEnvironmentVariable("STANDCTL"), args);
     Run r;
     if (!p.waitForFinished(120000))
@@ -773,6 +782,44 @@ private slots:
         const qsizetype answered = r.err.indexOf(QLatin1String("rx 5A 00 FF A5"));
         const qsizetype firstTimeOut = r.err.indexOf(QLatin1String("cannot open"));
         QVERIFY2(answered >= 0 && firstTimeOut > answered, qPrintable(r.err));
+    }
+
+    // Every stand's port is open at once. A soft limit on open files below what the stands need
+    // is raised to the hard one; a hard limit too low is said before any stand is touched.
+    void openFileLimit_data()
+    {
+        QTest::addColumn<QString>("ports"); // %1: 1..30
+        QTest::addColumn<int>("soft");
+        QTest::addColumn<int>("hard");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said"); // on standard error; empty: every port tried
+        QTest::newRow("soft limit raised") << "tcp://127.0.0.%1:1" << 24 << 4096 << 3 << "";
+        QTest::newRow("hard limit too low")
+            << "tcp://127.0.0.%1:1" << 40 << 40 << 2
+            << "standctl: 30 stands hold more ports open than the open-file limit (40) allows: standctl can take 24 at once.";
+        QTest::newRow("a serial port holds its lock file too")
+            << "/dev/no-such-port%1" << 40 << 40 << 2 << "standctl can take 12 at once.";
+    }
+    void openFileLimit()
+    {
+        QFETCH(QString, ports);
+        QFETCH(int, soft);
+        QFETCH(int, hard);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        QStringList given;
+        for (int i = 1; i <= 30; ++i)
+            given << ports.arg(i);
+        const Run r = standctl(QStringList{"probe"} + portArgs(given), FileLimits{rlim_t(soft), rlim_t(hard)});
+        QCOMPARE(r.status, status);
+        if (!said.isEmpty()) {
+            QVERIFY2(r.err.contains(said), qPrintable(r.err));
+            QVERIFY(r.out.isEmpty());
+            return;
+        }
+        // Nothing ran out ("Out of resources"): each port got as far as its server's refusal.
+        for (const QString &port : given)
+            QVERIFY2(lineOf(r, port).contains(QLatin1String("refused the connection")), qPrintable(r.out));
     }
 
     // A usage error is one line on standard error, with its status, and no port is touched.

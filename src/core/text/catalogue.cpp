@@ -358,6 +358,7 @@ constexpr Entry kEntries[] = {
     Entry{Text::CtlTelnetHint, kSameInBoth, "; the device server speaks Telnet (its FF bytes come doubled): try rfc2217:// in place of tcp://"},
     Entry{Text::CtlFlooded, kSameInBoth, "the line brought more than 64 KB without one reply of a stand, and was closed"},
     Entry{Text::CtlDeadline, kSameInBoth, "no whole reply within %1 s"},
+    Entry{Text::CtlTooManyStands, kSameInBoth, "%1 stands hold more ports open than the open-file limit (%2) allows: standctl can take %3 at once. Raise the hard limit (ulimit -Hn, or LimitNOFILE= of a systemd unit) or split the stands file"},
     Entry{Text::CtlUnknownCommandNear, kSameInBoth, "unknown command: %1; did you mean %2? The commands: %3"},
     Entry{Text::CtlSameOutput, kSameInBoth, "%1 and %2 would both be saved to %3, and one backup would be lost: rename a stand, or put {n} in the output name"},
     Entry{Text::CtlPortForm, kSameInBoth, "%1 is not a port: a port is a serial device path such as /dev/ttyUSB0 or COM3, tcp://HOST:PORT or rfc2217://HOST:PORT"},

@@ -321,6 +321,7 @@ enum class Text {
     CtlTelnetHint,
     CtlFlooded,
     CtlDeadline, // seconds
+    CtlTooManyStands, // stands given, the open-file limit, stands it can take
     CtlUnknownCommandNear,
     CtlSameOutput,
     CtlPortForm,

@@ -336,6 +336,7 @@ constexpr Row kRows[] = {
     ROW(CtlTelnetHint, CommandLine),
     ROW(CtlFlooded, CommandLine),
     ROW(CtlDeadline, CommandLine),
+    ROW(CtlTooManyStands, CommandLine),
     ROW(CtlUnknownCommandNear, CommandLine),
     ROW(CtlSameOutput, CommandLine),
     ROW(CtlPortForm, CommandLine),
