@@ -124,6 +124,10 @@ bool BackupDesk::open(const QString &fileName)
     if (opened.status != BackupFileStatus::Ok) {
         if (opened.status == BackupFileStatus::NotWholePackets)
             feedback_.ShowMessage(catalogue_(Text::BackupNotWholePackets).arg(opened.bytes));
+        if (opened.status == BackupFileStatus::NotAFile)
+            feedback_.ShowMessage(catalogue_(Text::BackupNotOpened)
+                                      .arg(fileRefusalText(catalogue_, QDir::toNativeSeparators(fileName), opened.refusal,
+                                                           kBackupFileLimit)));
         status(catalogue_(backupFileText(opened.status)));
         return false;
     }

@@ -166,6 +166,41 @@ private slots:
                                  .arg(QDir::toNativeSeparators(fifo))});
     }
 
+    // Opening what is no file reads nothing from it, and a box names it and says what it is; a
+    // file opened before stays the one an upload would write.
+    void openingWhatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("name"); // "fifo": a FIFO made in the rig's folder
+        QTest::addColumn<QString>("what");
+        QTest::newRow("FIFO") << "fifo" << "is a FIFO, not a file";
+        QTest::newRow("device") << "/dev/zero" << "is a device, not a file";
+    }
+    void openingWhatIsNoFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, what);
+        StartedRig rig(quessa());
+        const QString good = rig.folder.path() + QStringLiteral("/good.bin");
+        QFile f(good);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(QByteArray(512, '\x07')) == 512);
+        f.close();
+        if (name == QLatin1String("fifo")) {
+            name = rig.folder.path() + QStringLiteral("/room101.bin");
+            QVERIFY(::mkfifo(QFile::encodeName(name).constData(), 0600) == 0);
+        }
+        rig.desktop.fileNames << good << name;
+        withBackupWindow(rig, [&](BackupWindow *w) {
+            button(w, "Command4")->click();
+            QCOMPARE(w->statusText(), QStringLiteral("Lenth:1Packages"));
+            button(w, "Command4")->click();
+            QCOMPARE(w->statusText(), QStringLiteral("No File"));
+        });
+        QCOMPARE(rig.desktop.messageTexts(),
+                 QStringList{QStringLiteral("Not opened: %1 %2. Only an ordinary backup file can be opened.")
+                                 .arg(QDir::toNativeSeparators(name), what)});
+        QCOMPARE(rig.window->backup().image.packets(1), QByteArray(512, '\x07'));
+    }
+
     // A real modal loop with the 20 ms timer running: a download reaches the window, Save
     // writes it through the dialog's name, Escape closes the window.
     void downloadAndSaveInTheModalWindow()

@@ -80,6 +80,7 @@ public:
         BackupFileStatus status;
         qint64 bytes = 0; // the file's length
         int packets = 0;
+        FileRefusal refusal = FileRefusal::None; // NotAFile: what it is
     };
     Opened open(const QString &fileName);
     // The same for a memory held in hand, as a download of another stand.

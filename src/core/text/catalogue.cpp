@@ -379,6 +379,7 @@ constexpr Entry kEntries[] = {
     Entry{Text::CtlStandsControl, kSameInBoth, "%1 line %2: a stand's name or port holds a control character"},
     Entry{Text::CtlOutputNotFile, kSameInBoth, "cannot write %1: it is no regular file, and a backup never takes its place (%2)"},
     Entry{Text::BackupNotSaved, "未保存：%1。备份文件不会取代它。", "Not saved: %1. A backup never takes its place."},
+    Entry{Text::BackupNotOpened, "未打开：%1。只能打开普通的备份文件。", "Not opened: %1. Only an ordinary backup file can be opened."},
 };
 
 constexpr bool entriesInOrder()

@@ -343,6 +343,7 @@ enum class Text {
     CtlStandsControl,
     CtlOutputNotFile,
     BackupNotSaved, // why
+    BackupNotOpened, // why
     Count
 };
 

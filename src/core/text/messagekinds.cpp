@@ -356,6 +356,7 @@ constexpr Row kRows[] = {
     ROW(CtlStandsControl, CommandLine),
     ROW(CtlOutputNotFile, CommandLine),
     ROW(BackupNotSaved, Box),
+    ROW(BackupNotOpened, Box),
 };
 
 #undef ROW
