@@ -30,6 +30,7 @@ class FakePort final : public SerialPort
 {
 public:
     std::set<int> existing{1, 2, 3, 4};
+    mutable int describeCalls = 0; // each a scan of the system's ports on a real port
     int openPort = 0; // 0: closed
     QList<QByteArray> written;
     QList<int> openAttempts;
@@ -56,6 +57,7 @@ public:
     void close() override { openPort = 0; }
     QList<Choice> describePorts() const override
     {
+        ++describeCalls;
         QList<Choice> out;
         for (int n = 1; n <= 4; ++n)
             out << Choice{deviceOf(n), QStringLiteral("Fake UART"), existing.count(n) != 0};

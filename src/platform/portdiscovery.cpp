@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QSerialPortInfo>
 
 #include <algorithm>
@@ -94,15 +95,39 @@ QList<PresentPort> presentPorts(const QString &byIdFolder)
     return portOrder(withStableNames(ports, byIdFolder));
 }
 
-QString deviceForPort(const SettingsStore &store, int portNumber, const QList<PresentPort> &present)
+QList<PresentPort> leadingPorts(int count, const QString &byIdFolder, const std::function<QList<PresentPort>()> &scan)
 {
+    // Adapters with a stable name come first in the order, so n of them settle ports 1 to n.
+    QList<PresentPort> adapters;
+    QSet<QString> seen;
+    const QFileInfoList links = QDir(byIdFolder).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &link : links) {
+        const QString target = link.canonicalFilePath();
+        if (!link.isSymLink() || target.isEmpty() || seen.contains(target))
+            continue;
+        seen.insert(target);
+        adapters << PresentPort{link.absoluteFilePath(), target, {}, true};
+    }
+    if (adapters.size() >= count)
+        return portOrder(adapters).mid(0, count);
+    return scan().mid(0, count);
+}
+
+QString deviceForPort(const SettingsStore &store, int portNumber, const std::function<QList<PresentPort>()> &present)
+{
+    const QString key = QStringLiteral("COM%1").arg(portNumber);
+    // No value a user writes: tells an entry that is there, even empty, from none.
+    static const QString kNoEntry = QStringLiteral("\x01");
+    const QString entry = store.read(QStringLiteral("Ports"), key, kNoEntry);
+    if (entry != kNoEntry)
+        return entry;
 #ifdef Q_OS_WIN
     Q_UNUSED(present);
-    const QString fallback = QStringLiteral("COM%1").arg(portNumber);
+    return key;
 #else
-    const QString fallback = portNumber >= 1 && portNumber <= present.size() ? present[portNumber - 1].device : QString();
+    const QList<PresentPort> ports = portNumber >= 1 ? present() : QList<PresentPort>();
+    return portNumber >= 1 && portNumber <= ports.size() ? ports[portNumber - 1].device : QString();
 #endif
-    return store.read(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(portNumber), fallback);
 }
 
 } // namespace stand

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace stand {
 
@@ -26,9 +27,16 @@ QList<PresentPort> portOrder(QList<PresentPort> ports);
 // The ports with the stable name of byIdFolder as their device, where one links to them.
 QList<PresentPort> withStableNames(QList<PresentPort> ports, const QString &byIdFolder);
 
+// The first `count` ports of that order. Where the USB adapters' stable names in byIdFolder are
+// enough, the system's terminals are not scanned: a scan takes milliseconds on Linux and longer on
+// Windows, and the port opens before the window's first reply. Otherwise `scan` gives them all.
+QList<PresentPort> leadingPorts(int count, const QString &byIdFolder = QStringLiteral("/dev/serial/by-id"),
+                                const std::function<QList<PresentPort>()> &scan = [] { return presentPorts(); });
+
 // What port number n (1..4) opens: the store's [Ports] COMn entry, and without one "COMn" on
 // Windows, elsewhere the n-th port present (empty when fewer are). An entry may name a serial
-// device server as tcp://HOST:PORT.
-QString deviceForPort(const SettingsStore &store, int portNumber, const QList<PresentPort> &present);
+// device server as tcp://HOST:PORT. `present` is asked only where the position decides.
+QString deviceForPort(const SettingsStore &store, int portNumber,
+                      const std::function<QList<PresentPort>()> &present);
 
 } // namespace stand

@@ -54,8 +54,9 @@ QtSerialPort::QtSerialPort(QObject *parent) : SerialPort(parent)
 void QtSerialPort::open(int portNumber)
 {
     close();
-    const QString device = store_ && portNumber >= 1 && portNumber <= 4 ? deviceForPort(*store_, portNumber, presentPorts())
-                                                                        : QString();
+    const QString device = store_ && portNumber >= 1 && portNumber <= 4
+                               ? deviceForPort(*store_, portNumber, [portNumber] { return leadingPorts(portNumber); })
+                               : QString();
     if (device.isEmpty()) {
         failure_ = OpenFailure{OpenFailure::Cause::NoDevice, QStringLiteral("COM%1").arg(portNumber),
                                QStringLiteral("no serial port present for COM%1").arg(portNumber), {}};
@@ -73,7 +74,7 @@ QList<SerialPort::Choice> QtSerialPort::describePorts() const
     for (int n = 1; n <= 4; ++n) {
         Choice &c = choices.emplace_back();
         if (store_)
-            c.device = deviceForPort(*store_, n, present);
+            c.device = deviceForPort(*store_, n, [&present] { return present; });
         if (isNetworkDevice(c.device)) {
             c.present = true; // a server's presence shows only on connecting
             continue;

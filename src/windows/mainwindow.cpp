@@ -284,7 +284,8 @@ void MainWindow::buildMenus()
         });
         portItems_[i] = a;
     }
-    describePorts();
+    // The devices are named when the menu opens: finding them is a scan of the system's ports,
+    // which would hold up the start-up's probe.
 
     if (!edition_.setupAndHelpMenus)
         return;

@@ -250,7 +250,8 @@ private slots:
         QVERIFY(rig.port.written.isEmpty());
     }
 
-    // Each port's entry names its device, as things are when the menu opens.
+    // Each port's entry names its device, as things are when the menu opens. Start-up finds no
+    // devices for it: that is a scan of the system's ports, and it would hold up the probe.
     void portMenuNamesTheDevices()
     {
         WindowRig rig(quessa(), [](WindowRig &r) { r.port.existing = {1, 2}; });
@@ -262,6 +263,9 @@ private slots:
                 out << rig.child<QAction>(QStringLiteral("CK_%1").arg(i))->text();
             return out;
         };
+        QCOMPARE(rig.port.describeCalls, 0);
+        QCOMPARE(captions(), (QStringList{"Port 1", "Port 2", "Port 3", "Port 4"}));
+        emit menu->aboutToShow();
         QCOMPARE(captions(), (QStringList{"Port 1  /dev/ttyFAKE0 (Fake UART)", "Port 2  /dev/ttyFAKE1 (Fake UART)",
                                           "Port 3  /dev/ttyFAKE2 (not present)", "Port 4  /dev/ttyFAKE3 (not present)"}));
         rig.port.existing = {1, 2, 3}; // an adapter plugged in meanwhile
@@ -443,6 +447,7 @@ private slots:
             titles << a->text();
         QCOMPARE(titles, menus);
         // The port's own caption first, then the device it opens.
+        emit rig.child<QMenu>(QStringLiteral("C"))->aboutToShow();
         const QString item = rig.child<QAction>(QStringLiteral("CK_0"))->text();
         QVERIFY2(item.startsWith(portItem + QStringLiteral("  /dev/ttyFAKE0")), qPrintable(item));
         QCOMPARE(rig.window->windowTitle(), editionByIndex(edition).caption);

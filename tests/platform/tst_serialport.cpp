@@ -51,13 +51,14 @@ private slots:
         QTest::addColumn<int>("port");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("device");
+        QTest::addColumn<bool>("scanned"); // the ports present were asked for
         const QString pc = QStringLiteral("/dev/ttyS0, /dev/ttyS1, usb:/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0");
-        QTest::newRow("COM1 is the USB adapter") << pc << 1 << QString() << "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0";
-        QTest::newRow("COM2 the first built-in port") << pc << 2 << QString() << "/dev/ttyS0";
-        QTest::newRow("COM4 beyond the ports present") << pc << 4 << QString() << "";
-        QTest::newRow("no port present") << QString() << 1 << QString() << "";
-        QTest::newRow("a stored device wins") << pc << 1 << "/dev/ttyUSB3" << "/dev/ttyUSB3";
-        QTest::newRow("COM3 on a device server") << pc << 3 << "tcp://room102-serial:4001" << "tcp://room102-serial:4001";
+        QTest::newRow("COM1 is the USB adapter") << pc << 1 << QString() << "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0" << true;
+        QTest::newRow("COM2 the first built-in port") << pc << 2 << QString() << "/dev/ttyS0" << true;
+        QTest::newRow("COM4 beyond the ports present") << pc << 4 << QString() << "" << true;
+        QTest::newRow("no port present") << QString() << 1 << QString() << "" << true;
+        QTest::newRow("a stored device wins") << pc << 1 << "/dev/ttyUSB3" << "/dev/ttyUSB3" << false;
+        QTest::newRow("COM3 on a device server") << pc << 3 << "tcp://room102-serial:4001" << "tcp://room102-serial:4001" << false;
     }
     void devicesOfThePorts()
     {
@@ -65,11 +66,63 @@ private slots:
         QFETCH(int, port);
         QFETCH(QString, stored);
         QFETCH(QString, device);
+        QFETCH(bool, scanned);
         TemporaryConfigHome home;
         SettingsStore store(QStringLiteral("Quessa"));
         if (!stored.isEmpty())
             store.write(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(port), stored);
-        QCOMPARE(deviceForPort(store, port, stand::portOrder(portsOf(present))), device);
+        int scans = 0;
+        QCOMPARE(deviceForPort(store, port,
+                               [&] {
+                                   ++scans;
+                                   return stand::portOrder(portsOf(present));
+                               }),
+                 device);
+        QCOMPARE(scans, scanned ? 1 : 0);
+    }
+
+    // Ports 1 to n come from the adapters' stable names when there are n of them; only then is
+    // the system not scanned.
+    void leadingPortsScanOnlyWhenNeeded_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("ports");
+        QTest::addColumn<bool>("scanned");
+        QTest::newRow("one of two adapters") << 1 << QStringList{"usb-A"} << false;
+        QTest::newRow("both adapters") << 2 << QStringList{"usb-A", "usb-B"} << false;
+        QTest::newRow("past the adapters") << 3 << QStringList{"usb-A", "usb-B", "/dev/ttyS0"} << true;
+    }
+    void leadingPortsScanOnlyWhenNeeded()
+    {
+        QFETCH(int, count);
+        QFETCH(QStringList, ports);
+        QFETCH(bool, scanned);
+        QTemporaryDir dir;
+        const QString byId = dir.filePath(QStringLiteral("by-id"));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("by-id")));
+        for (const char *tty : {"ttyUSB0", "ttyUSB1"}) {
+            QFile f(dir.filePath(QLatin1String(tty)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        // Listed against the order: B's adapter is ttyUSB0. A second name for one adapter
+        // counts once, and a link to nothing not at all.
+        QVERIFY(QFile::link(QStringLiteral("../ttyUSB0"), byId + QStringLiteral("/usb-B")));
+        QVERIFY(QFile::link(QStringLiteral("../ttyUSB1"), byId + QStringLiteral("/usb-A")));
+        QVERIFY(QFile::link(QStringLiteral("../ttyUSB1"), byId + QStringLiteral("/usb-C")));
+        QVERIFY(QFile::link(QStringLiteral("../ttyUSB9"), byId + QStringLiteral("/usb-0")));
+        int scans = 0;
+        const QList<PresentPort> found = leadingPorts(count, byId, [&] {
+            ++scans;
+            return stand::portOrder(withStableNames(
+                portsOf(QStringLiteral("/dev/ttyS0, usb:%1, usb:%2")
+                            .arg(dir.filePath(QStringLiteral("ttyUSB0")), dir.filePath(QStringLiteral("ttyUSB1")))),
+                byId));
+        });
+        QStringList devices = devicesOf(found);
+        for (QString &d : devices)
+            d.remove(byId + QLatin1Char('/'));
+        QCOMPARE(scans, scanned ? 1 : 0);
+        QCOMPARE(devices, ports);
     }
 
     // The same adapters give the same ports whatever order the system lists them in.
