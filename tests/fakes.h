@@ -247,7 +247,7 @@ private:
     QTemporaryDir dir_;
 };
 
-// Settings under a throw-away XDG_CONFIG_HOME for the test's lifetime.
+// Settings under a throw-away XDG_CONFIG_HOME for the test's lifetime (on Windows, in files there).
 class TemporaryConfigHome
 {
 public:
@@ -256,6 +256,11 @@ public:
         qputenv("XDG_CONFIG_HOME", dir_.path().toLocal8Bit());
         // QSettings reads the variable once per process; point it at this folder explicitly.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+#ifdef Q_OS_WIN
+        // The native settings are in the registry, which no folder holds: files instead.
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
+#endif
     }
     QString path() const { return dir_.path(); }
 

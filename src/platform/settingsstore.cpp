@@ -14,20 +14,20 @@ SettingsStore::SettingsStore(QString applicationTitle) : title_(std::move(applic
 
 QString SettingsStore::read(const QString &section, const QString &key, const QString &fallback) const
 {
-    QSettings s(QSettings::NativeFormat, QSettings::UserScope, title_, title_);
+    QSettings s(QSettings::defaultFormat(), QSettings::UserScope, title_, title_);
     return s.value(path(section, key), fallback).toString();
 }
 
 void SettingsStore::write(const QString &section, const QString &key, const QString &value)
 {
-    QSettings s(QSettings::NativeFormat, QSettings::UserScope, title_, title_);
+    QSettings s(QSettings::defaultFormat(), QSettings::UserScope, title_, title_);
     s.setValue(path(section, key), value);
     s.sync();
 }
 
 QString SettingsStore::fileName() const
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, title_, title_).fileName();
+    return QSettings(QSettings::defaultFormat(), QSettings::UserScope, title_, title_).fileName();
 }
 
 } // namespace stand

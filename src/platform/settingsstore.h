@@ -7,7 +7,8 @@
 namespace stand {
 
 // The per-user settings store: values addressed by application title, section and key.
-// On Linux: $XDG_CONFIG_HOME/<title>/<title>.conf; on Windows the registry.
+// On Linux: $XDG_CONFIG_HOME/<title>/<title>.conf; on Windows the registry. It is QSettings'
+// default format, which tests on Windows switch to files, as the registry has no throw-away folder.
 class SettingsStore
 {
 public:

@@ -6,12 +6,30 @@
 #include <QStringDecoder>
 #include <atomic>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 Q_LOGGING_CATEGORY(lcText, "stand.files", QtInfoMsg)
 
 namespace stand {
 
 namespace {
 std::atomic<CodePage> g_page{CodePage::Windows1252};
+
+#ifdef Q_OS_WIN
+// Qt has GBK and Windows-1252 only through ICU, which its Windows build here lacks; Windows
+// itself has both.
+QString decodeCodePage(QByteArrayView bytes, UINT page)
+{
+    if (bytes.isEmpty())
+        return {};
+    const int length = MultiByteToWideChar(page, 0, bytes.data(), int(bytes.size()), nullptr, 0);
+    QString text(length, Qt::Uninitialized);
+    MultiByteToWideChar(page, 0, bytes.data(), int(bytes.size()), reinterpret_cast<wchar_t *>(text.data()), length);
+    return text;
+}
+#endif
 }
 
 void setWindowsCodePage(CodePage page)
@@ -34,6 +52,9 @@ QString decodeFileText(const QByteArray &bytes)
     const QString asUtf8 = utf8(view);
     if (!utf8.hasError())
         return asUtf8;
+#ifdef Q_OS_WIN
+    return decodeCodePage(view, g_page == CodePage::Gbk ? 936 : 1252);
+#else
     const char *name = g_page == CodePage::Gbk ? "GBK" : "windows-1252";
     QStringDecoder legacy(name);
     if (!legacy.isValid()) {
@@ -42,6 +63,7 @@ QString decodeFileText(const QByteArray &bytes)
         return QString::fromLatin1(view);
     }
     return legacy(view);
+#endif
 }
 
 } // namespace stand

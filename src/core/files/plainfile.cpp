@@ -13,6 +13,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <QDir>
+#include <QRegularExpression>
+#include <qt_windows.h>
 #endif
 
 namespace stand {
@@ -51,13 +55,67 @@ FileRefusal statOf(const QString &path, struct stat &st)
     return kindOf(st);
 }
 #else
-FileRefusal infoOf(const QFileInfo &info)
+// Windows has its devices in every folder ("NUL", "com1.txt") and under \\.\, and named pipes
+// under \\SERVER\pipe\. Opening one talks to the device or to the pipe's server, so the name
+// is told first, and what the handle is once opened.
+FileRefusal nameRefusal(const QString &native)
 {
-    if (!info.exists())
-        return info.isSymLink() ? FileRefusal::LinkLoop : FileRefusal::Missing;
-    if (info.isDir())
-        return FileRefusal::Folder;
-    return info.isFile() ? FileRefusal::None : FileRefusal::Device;
+    static const QRegularExpression pipe(QStringLiteral(R"(^\\\\[^\\]+\\pipe\\)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression device(QStringLiteral(R"(^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9]|CONIN\$|CONOUT\$) *$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (pipe.match(native).hasMatch())
+        return FileRefusal::Fifo;
+    if (native.startsWith(QLatin1String("\\\\.\\")))
+        return FileRefusal::Device;
+    const QString base = native.section(QLatin1Char('\\'), -1).section(QLatin1Char('.'), 0, 0);
+    return device.match(base).hasMatch() ? FileRefusal::Device : FileRefusal::None;
+}
+
+FileRefusal errorRefusal(DWORD error)
+{
+    if (error == ERROR_CANT_RESOLVE_FILENAME)
+        return FileRefusal::LinkLoop;
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME)
+        return FileRefusal::Missing;
+    return FileRefusal::Unreadable;
+}
+
+FileRefusal kindOf(HANDLE file)
+{
+    switch (GetFileType(file)) {
+    case FILE_TYPE_DISK: {
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!GetFileInformationByHandle(file, &info))
+            return FileRefusal::Unreadable;
+        return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileRefusal::Folder : FileRefusal::None;
+    }
+    case FILE_TYPE_PIPE:
+        return FileRefusal::Fifo;
+    default:
+        return FileRefusal::Device;
+    }
+}
+
+HANDLE openNative(const QString &native, DWORD access, DWORD flags)
+{
+    return CreateFileW(reinterpret_cast<const wchar_t *>(native.utf16()), access,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, flags, nullptr);
+}
+
+// Links followed, as stat(2) does; no access asked for, and folders open too.
+FileRefusal statOf(const QString &native)
+{
+    if (native.isEmpty())
+        return FileRefusal::Missing;
+    if (const FileRefusal byName = nameRefusal(native); byName != FileRefusal::None)
+        return byName;
+    const HANDLE file = openNative(native, 0, FILE_FLAG_BACKUP_SEMANTICS);
+    if (file == INVALID_HANDLE_VALUE)
+        return errorRefusal(GetLastError());
+    const FileRefusal kind = kindOf(file);
+    CloseHandle(file);
+    return kind;
 }
 #endif
 
@@ -69,7 +127,7 @@ FileRefusal fileKindProblem(const QString &path)
     struct stat st{};
     return statOf(path, st);
 #else
-    return path.isEmpty() ? FileRefusal::Missing : infoOf(QFileInfo(path));
+    return statOf(QDir::toNativeSeparators(path));
 #endif
 }
 
@@ -110,16 +168,38 @@ PlainFile readPlainFile(const QString &path, qint64 limit)
     out.data.truncate(qsizetype(got));
     out.size = std::max<qint64>(qint64(st.st_size), got);
 #else
-    out.refusal = path.isEmpty() ? FileRefusal::Missing : infoOf(QFileInfo(path));
+    const QString native = QDir::toNativeSeparators(path);
+    out.refusal = statOf(native);
     if (out.refusal != FileRefusal::None)
         return out;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return PlainFile{FileRefusal::Unreadable, {}, 0};
-    out.data = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError)
-        return PlainFile{FileRefusal::Unreadable, {}, 0};
-    out.size = std::max<qint64>(file.size(), out.data.size());
+    // Checked again once open: the name may have changed hands since.
+    const HANDLE file = openNative(native, GENERIC_READ, FILE_ATTRIBUTE_NORMAL);
+    if (file == INVALID_HANDLE_VALUE) {
+        out.refusal = errorRefusal(GetLastError());
+        return out;
+    }
+    if (const FileRefusal kind = kindOf(file); kind != FileRefusal::None) {
+        out.refusal = kind;
+        CloseHandle(file);
+        return out;
+    }
+    out.data.resize(qsizetype(limit + 1));
+    qint64 got = 0;
+    while (got <= limit) {
+        DWORD n = 0;
+        if (!ReadFile(file, out.data.data() + got, DWORD(limit + 1 - got), &n, nullptr)) {
+            CloseHandle(file);
+            return PlainFile{FileRefusal::Unreadable, {}, 0};
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    LARGE_INTEGER size{};
+    GetFileSizeEx(file, &size);
+    CloseHandle(file);
+    out.data.truncate(qsizetype(got));
+    out.size = std::max<qint64>(qint64(size.QuadPart), got);
 #endif
     out.refusal = out.data.size() > limit ? FileRefusal::TooLarge : FileRefusal::None;
     return out;
