@@ -45,13 +45,8 @@ const QString kExpandKey = QStringLiteral("expand");
 // The guide in the edition's language.
 QString helpFileName(Language language)
 {
-#ifdef Q_OS_WIN
-    Q_UNUSED(language);
-    return QStringLiteral("help.chm");
-#else
-    // CHM has no usual viewer here; the same guide ships as HTML.
+    // The guide ships as HTML on every system: the browser shows it in the edition's language.
     return language == Language::Chinese ? QStringLiteral("help/zh/index.html") : QStringLiteral("help/en/index.html");
-#endif
 }
 }
 
