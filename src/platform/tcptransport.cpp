@@ -10,6 +10,9 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #endif
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#endif
 
 namespace stand {
 
@@ -19,17 +22,27 @@ namespace {
 // reply longer than one segment waits, piece by piece, for our acknowledgement, and a delayed
 // one (up to 40 ms) cuts the reply in two at the link's settle. Acknowledging at once keeps the
 // pieces as close as the line sends them. Linux forgets the setting after a while, so it is
-// renewed after every read.
-void acknowledgeAtOnce(QTcpSocket *socket)
+// renewed after every read. Windows keeps an acknowledgement frequency per socket instead (since
+// Windows 8): 1 acknowledges every segment; it holds for the connection, so once is enough.
+void acknowledgeAtOnce(QTcpSocket *socket, bool connecting)
 {
-#ifdef Q_OS_LINUX
     const qintptr fd = socket->socketDescriptor();
     if (fd < 0)
         return;
+#ifdef Q_OS_LINUX
+    Q_UNUSED(connecting);
     const int on = 1;
     ::setsockopt(int(fd), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+#elif defined(Q_OS_WIN)
+    if (!connecting)
+        return;
+    constexpr DWORD kSetAckFrequency = 0x98000017; // SIO_TCP_SET_ACK_FREQUENCY of mstcpip.h
+    DWORD frequency = 1, returned = 0;
+    // Systems before Windows 8 refuse it and keep delaying (only the registry's TcpAckFrequency,
+    // for a whole interface, changes that there).
+    ::WSAIoctl(SOCKET(fd), kSetAckFrequency, &frequency, sizeof frequency, nullptr, 0, &returned, nullptr, nullptr);
 #else
-    Q_UNUSED(socket);
+    Q_UNUSED(connecting);
 #endif
 }
 
@@ -130,7 +143,7 @@ void TcpTransport::onConnected()
     connectTimer_.stop();
     // Frames leave as they are written, not gathered up.
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    acknowledgeAtOnce(socket_);
+    acknowledgeAtOnce(socket_, true);
     if (telnet_) {
         // Open once the server's line is 9600 8N1: a probe sent before would leave at its old rate.
         connectTimer_.start(connectMs_);
@@ -145,7 +158,7 @@ void TcpTransport::onConnected()
 void TcpTransport::onReadyRead()
 {
     QByteArray bytes = socket_->readAll();
-    acknowledgeAtOnce(socket_);
+    acknowledgeAtOnce(socket_, false);
     if (telnet_) {
         const TelnetComPort::Decoded d = telnet_->decode(bytes);
         if (!d.answer.isEmpty()) {

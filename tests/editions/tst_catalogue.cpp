@@ -54,9 +54,19 @@ private slots:
         QTest::newRow("host not found") << int(C::HostNotFound) << "tcp://room102-serial:4001" << ""
                                         << "The host name of tcp://room102-serial:4001 could not be found. Check the name, "
                                            "and this computer's network and DNS settings.";
+#ifdef Q_OS_WIN
+        // The driver is what Windows users most often lack; Busy covers a port another program holds.
+        QTest::newRow("missing COM port") << int(C::Missing) << "COM3" << ""
+                                          << "COM3 does not exist. Check that the USB serial adapter is plugged in and its "
+                                             "driver is installed: Device Manager lists the adapter under Ports (COM & LPT) "
+                                             "with its COM number.";
+        QTest::newRow("COM port in use") << int(C::Busy) << "COM1" << ""
+                                         << "COM1 is in use by another program. Close that program and choose the port again.";
+#else
         QTest::newRow("missing device") << int(C::Missing) << "/dev/ttyUSB0" << ""
                                         << "/dev/ttyUSB0 does not exist. Check that the adapter is plugged in and the device "
                                            "name is right.";
+#endif
         QTest::newRow("other, in the system's words") << int(C::Other) << "/dev/ttyS1" << ""
                                                       << "/dev/ttyS1 cannot be opened: Input/output error";
     }

@@ -63,6 +63,10 @@ constexpr Entry kEntries[] = {
           "group of the settings file."},
     Entry{Text::PortCauseMissing, "%1 不存在。请检查适配器是否接好，设备名称是否正确。",
           "%1 does not exist. Check that the adapter is plugged in and the device name is right."},
+    Entry{Text::PortCauseMissingCom,
+          "%1 不存在。请检查 USB 串口适配器是否接好，驱动程序是否已安装：设备管理器的“端口 (COM 和 LPT)”下应列出该适配器及其 COM 编号。",
+          "%1 does not exist. Check that the USB serial adapter is plugged in and its driver is installed: "
+          "Device Manager lists the adapter under Ports (COM & LPT) with its COM number."},
     Entry{Text::PortCauseHostNotFound, "找不到 %1 中的主机。请检查主机名是否写对，以及本机的网络和 DNS 设置。",
           "The host name of %1 could not be found. Check the name, and this computer's network and DNS "
           "settings."},

@@ -46,6 +46,7 @@ enum class Text {
     PortItemNone,      // port
     PortCauseNoDevice,
     PortCauseMissing,      // device
+    PortCauseMissingCom,   // device, on Windows
     PortCauseHostNotFound, // device
     PortCauseBusy,         // device
     PortCauseNoPermission, // device, group, user

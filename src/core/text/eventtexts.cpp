@@ -78,7 +78,12 @@ QString openFailureText(const Catalogue &catalogue, const OpenFailure &failure, 
     case OpenFailure::Cause::NoDevice:
         return catalogue(Text::PortCauseNoDevice);
     case OpenFailure::Cause::Missing:
+#ifdef Q_OS_WIN
+        // A COM port is missing most often for want of its USB adapter's driver.
+        return catalogue(Text::PortCauseMissingCom).arg(device);
+#else
         return catalogue(Text::PortCauseMissing).arg(device);
+#endif
     case OpenFailure::Cause::HostNotFound:
         return catalogue(Text::PortCauseHostNotFound).arg(device);
     case OpenFailure::Cause::Busy:

@@ -70,6 +70,7 @@ constexpr Row kRows[] = {
     ROW(PortItemNone, Caption),
     ROW(PortCauseNoDevice, Box),
     ROW(PortCauseMissing, Box),
+    ROW(PortCauseMissingCom, Box),
     ROW(PortCauseHostNotFound, Box),
     ROW(PortCauseBusy, Box),
     ROW(PortCauseNoPermission, Box),
