@@ -6,6 +6,8 @@
 #include "windows/kit/icons.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QImageReader>
 
 using namespace stand;
 using namespace stand::test;
@@ -52,6 +54,35 @@ private slots:
         for (const QImage &i : icons)
             QCOMPARE(i, icons.first());
         QCOMPARE(icons.first(), icon(IconArt::Secondary).pixmap(32, 32).toImage());
+    }
+
+    // The .ico file a Windows program carries, read back by Qt's own ICO reader: every size, each
+    // pixel as drawn (the bitmap entries bottom up, the largest as PNG), in the order written.
+    void iconFileHoldsEverySize_data()
+    {
+        QTest::addColumn<IconArt>("art");
+        QTest::newRow("large panel") << IconArt::LargePanel;
+        QTest::newRow("quessa") << IconArt::Quessa;
+        QTest::newRow("lunderel") << IconArt::Lunderel;
+    }
+    void iconFileHoldsEverySize()
+    {
+        QFETCH(IconArt, art);
+        if (!QImageReader::supportedImageFormats().contains("ico"))
+            QSKIP("this Qt has no ICO reader");
+        QByteArray data = iconFile(art);
+        QBuffer buffer(&data);
+        QImageReader reader(&buffer, "ico");
+        const QList<int> sizes{16, 24, 32, 48, 64, 128, 256};
+        QCOMPARE(reader.imageCount(), sizes.size());
+        for (int i = 0; i < sizes.size(); ++i) {
+            QVERIFY(reader.jumpToImage(i));
+            const QImage read = reader.read();
+            QVERIFY2(!read.isNull(), qPrintable(reader.errorString()));
+            QCOMPARE(read.size(), QSize(sizes[i], sizes[i]));
+            QCOMPARE(read.convertToFormat(QImage::Format_ARGB32),
+                     iconImage(art, sizes[i]).convertToFormat(QImage::Format_ARGB32));
+        }
     }
 };
 

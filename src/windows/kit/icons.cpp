@@ -4,8 +4,10 @@
 
 #include "core/text/edition.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtEndian>
 
 namespace stand {
 
@@ -92,12 +94,96 @@ QImage iconImage(IconArt art, int size)
     return img;
 }
 
+namespace {
+constexpr int iconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+template<typename T>
+void put(QByteArray &out, T value)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, sizeof(T));
+}
+
+// A BITMAPINFOHEADER-led 32-bit image: rows bottom up, then the 1-bit AND mask (set where the
+// icon is transparent), as readers older than the alpha channel expect.
+QByteArray bitmapEntry(const QImage &premultiplied)
+{
+    const QImage img = premultiplied.convertToFormat(QImage::Format_ARGB32);
+    const int w = img.width(), h = img.height();
+    const int maskStride = (w + 31) / 32 * 4;
+    QByteArray out;
+    put<quint32>(out, 40);
+    put<qint32>(out, w);
+    put<qint32>(out, 2 * h); // colour rows and mask rows
+    put<quint16>(out, 1);
+    put<quint16>(out, 32);
+    put<quint32>(out, 0); // BI_RGB
+    put<quint32>(out, quint32((4 * w + maskStride) * h));
+    for (int i = 0; i < 4; ++i)
+        put<quint32>(out, 0);
+    for (int y = h - 1; y >= 0; --y) {
+        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            put<quint32>(out, line[x]); // little-endian 0xAARRGGBB is B, G, R, A
+    }
+    for (int y = h - 1; y >= 0; --y) {
+        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        QByteArray row(maskStride, '\0');
+        for (int x = 0; x < w; ++x)
+            if (qAlpha(line[x]) == 0)
+                row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+        out += row;
+    }
+    return out;
+}
+
+QByteArray pngEntry(const QImage &img)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return out;
+}
+} // namespace
+
 QIcon icon(IconArt art)
 {
     QIcon i;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    for (int size : iconSizes)
         i.addPixmap(QPixmap::fromImage(iconImage(art, size)));
     return i;
+}
+
+QByteArray iconFile(IconArt art)
+{
+    QList<QByteArray> entries;
+    for (int size : iconSizes) {
+        const QImage img = iconImage(art, size);
+        entries << (size < 256 ? bitmapEntry(img) : pngEntry(img));
+    }
+    const quint16 count = quint16(entries.size());
+    QByteArray out;
+    put<quint16>(out, 0);
+    put<quint16>(out, 1); // an icon, not a cursor
+    put<quint16>(out, count);
+    quint32 offset = 6 + 16 * count;
+    for (int i = 0; i < count; ++i) {
+        const int size = iconSizes[i];
+        out.append(char(size < 256 ? size : 0)); // 0 stands for 256
+        out.append(char(size < 256 ? size : 0));
+        out.append(char(0)); // no palette
+        out.append(char(0));
+        put<quint16>(out, 1);
+        put<quint16>(out, 32);
+        put<quint32>(out, quint32(entries[i].size()));
+        put<quint32>(out, offset);
+        offset += quint32(entries[i].size());
+    }
+    for (const QByteArray &e : entries)
+        out += e;
+    return out;
 }
 
 } // namespace stand

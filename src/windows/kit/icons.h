@@ -17,5 +17,8 @@ enum class IconArt { LargePanel, Quessa, Lunderel, Secondary };
 IconArt mainIconOf(const Edition &edition);
 QImage iconImage(IconArt art, int size);
 QIcon icon(IconArt art);
+// The same sizes as a Windows .ico file, for a program's resources: the small ones as 32-bit
+// bitmaps with their mask, which every icon reader takes, the 256-pixel one as PNG.
+QByteArray iconFile(IconArt art);
 
 } // namespace stand
