@@ -94,6 +94,10 @@ rm -rf "$work/build-qtserialport" && mkdir -p "$work/build-qtserialport"
 run flock "$lock" cmake --build "$work/build-qtserialport" --parallel "$(nproc)"
 run flock "$lock" cmake --install "$work/build-qtserialport"
 
+# Which sources this Qt was built from, for the licence notice of the Windows installation.
+{ echo "qt6-base $(dpkg-parsechangelog -l "$qtbase_src/debian/changelog" -S Version)"
+  echo "qtserialport-everywhere-src-6.4.2.tar.xz $serialport_sha256"; } >"$prefix/stand-qt-sources.txt"
+
 rm -rf "$work"
 rm -f "$prefix/.stand-incomplete"
 date -u +%FT%TZ >"$stamp"
