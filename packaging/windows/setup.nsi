@@ -43,9 +43,22 @@ Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
 
+; An earlier installation goes first, through its own uninstaller and so its own file list: files
+; it had that this version does not would otherwise stay behind for good.
+Function RemoveEarlier
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  StrCmp $0 "" done
+  IfFileExists "$0\uninstall.exe" 0 done
+  ExecWait '"$0\uninstall.exe" /S _?=$0' ; _?= runs it in place, so that it can be waited for
+  Delete "$0\uninstall.exe"
+  RMDir "$0"
+done:
+FunctionEnd
+
 Section
   SetRegView 64
   SetShellVarContext all
+  Call RemoveEarlier
   !include "${LISTS}\install-files.nsh"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 

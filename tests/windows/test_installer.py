@@ -349,5 +349,33 @@ class Uninstalled(unittest.TestCase):
         self.assertIsNone(registry(self.prefix, UNINSTALL_KEY))
 
 
+class Reinstalled(unittest.TestCase):
+    """A setup run over an installation, into another folder: the earlier one goes through its own
+    uninstaller first, leaving what a user saved there, and one uninstall entry remains."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.prefix = new_prefix('reinstalled')
+        cls.earlier = install(cls.prefix, r'C:\Earlier')
+        with open(os.path.join(cls.earlier, 'notes.txt'), 'w') as out:
+            out.write('mine')
+        cls.earlier_files = tree(cls.earlier)
+        cls.later = install(cls.prefix, r'C:\Later')
+
+    def test_earlier_folder_keeps_only_user_files(self):
+        self.assertEqual(tree(self.earlier), {'notes.txt'})
+        self.assertIn('quessa.exe', self.earlier_files)
+
+    def test_later_installation_is_whole_and_registered(self):
+        with zipfile.ZipFile(dist('windows-x64.zip')) as z:
+            root = 'stand-console-%s/' % version()
+            expected = {i.filename[len(root):] for i in z.infolist() if not i.is_dir()}
+        self.assertEqual(tree(self.later), expected | {'uninstall.exe'})
+        entry = registry(self.prefix, UNINSTALL_KEY)
+        self.assertEqual(entry['InstallLocation'], r'C:\Later')
+        menu = os.path.join(self.prefix, 'drive_c', MENU)
+        self.assertEqual(len(os.listdir(menu)), len(EDITIONS) + 1)
+
+
 if __name__ == '__main__':
     unittest.main()
