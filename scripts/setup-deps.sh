@@ -3,7 +3,8 @@
 # SPDX-FileCopyrightText: 2026 Stand console team
 # Installs what building, testing and running the console need on Debian 12, if missing.
 # --fuzz adds the compiler of the fuzz targets; --windows the MinGW-w64 cross compiler, Wine, NSIS
-# and what scripts/windows-qt.sh needs to build Qt for Windows from source. The tests run the
+# and what scripts/windows-qt.sh needs to build Qt for Windows from source (the installer test
+# drives the installed Quessa with xdotool and takes its picture with xwd). The tests run the
 # ser2net device server as users have it; its package would also start a system service that
 # serves the serial ports, so only its libraries are installed and its program is unpacked into
 # .deps/ser2net.
@@ -15,7 +16,7 @@ for flag in "$@"; do
   case $flag in
     --fuzz) packages+=(clang-16 libclang-rt-16-dev) ;;
     --windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine64 nsis
-                          xz-utils dpkg-dev perl) ;;
+                          xz-utils dpkg-dev perl xdotool x11-apps) ;;
     *) echo "setup-deps: unknown flag $flag" >&2; exit 2 ;;
   esac
 done
