@@ -49,7 +49,7 @@ def missing_prerequisites():
               'ser2net (STAND_SER2NET)': SER2NET}
     gone = [name for name, path in wanted.items() if not path or not os.access(path, os.X_OK)]
     gone += [tool for tool in ('Xvfb', 'xdotool', 'xwd') if not shutil.which(tool)]
-    if not str(PREFIX):
+    if not os.environ.get('STAND_WINE_PREFIX'):
         gone.append('STAND_WINE_PREFIX')
     return gone
 
