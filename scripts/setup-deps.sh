@@ -2,12 +2,11 @@
 # SPDX-License-Identifier: Apache-2.0
 # SPDX-FileCopyrightText: 2026 Stand console team
 # Installs what building, testing and running the console need on Debian 12, if missing.
-# --fuzz adds the compiler of the fuzz targets; --windows the MinGW-w64 cross compiler, Wine, NSIS
-# and what scripts/windows-qt.sh needs to build Qt for Windows from source (the installer test
-# drives the installed Quessa with xdotool and takes its picture with xwd). The tests run the
-# ser2net device server as users have it; its package would also start a system service that
-# serves the serial ports, so only its libraries are installed and its program is unpacked into
-# .deps/ser2net.
+# --fuzz adds the compiler of the fuzz targets; --windows the MinGW-w64 cross compiler, Wine, NSIS,
+# what scripts/windows-qt.sh needs to build Qt for Windows from source, and the X tools with which
+# the Wine tests click and take screenshots. The tests run the ser2net device server as users have
+# it; its package would also start a system service that serves the serial ports, so only its
+# libraries are installed and its program is unpacked into .deps/ser2net.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
