@@ -18,6 +18,28 @@
 
 using namespace stand;
 
+namespace {
+
+// Every stand's port is open at once, so the open-file limit bounds the stands of a run: what to
+// say when they do not fit, after raising the limit as far as allowed.
+std::optional<QString> tooManyStands(const Catalogue &cat, const Command &command)
+{
+    const auto limit = raiseOpenFileLimit();
+    if (!limit)
+        return std::nullopt;
+    constexpr int kOwnFiles = 16; // the terminal, the event loop, a file being read or written
+    qint64 used = kOwnFiles;
+    int fit = 0;
+    for (const QString &port : command.ports)
+        if ((used += filesPerPort(port)) <= *limit)
+            ++fit;
+    if (fit == command.ports.size())
+        return std::nullopt;
+    return cat(Text::CtlTooManyStands).arg(command.ports.size()).arg(*limit).arg(fit);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -47,19 +69,9 @@ int main(int argc, char **argv)
         std::fputs(qPrintable(libraryListing(cat, command)), stdout);
         return ExitOk;
     }
-    // Every stand's port is open at once, so the open-file limit bounds the stands of a run.
-    if (const auto limit = raiseOpenFileLimit()) {
-        constexpr int kOwnFiles = 16; // the terminal, the event loop, a file being read or written
-        qint64 used = kOwnFiles;
-        int fit = 0;
-        for (const QString &port : command.ports)
-            if ((used += filesPerPort(port)) <= *limit)
-                ++fit;
-        if (fit < command.ports.size()) {
-            std::fprintf(stderr, "%s%s\n", qPrintable(cat(Text::CtlErrorPrefix)),
-                         qPrintable(cat(Text::CtlTooManyStands).arg(command.ports.size()).arg(*limit).arg(fit)));
-            return ExitUsage;
-        }
+    if (const auto error = tooManyStands(cat, command)) {
+        std::fprintf(stderr, "%s%s\n", qPrintable(cat(Text::CtlErrorPrefix)), qPrintable(*error));
+        return ExitUsage;
     }
     if (command.verbose)
         QLoggingCategory::setFilterRules(QStringLiteral("stand.link.debug=true\nstand.port.info=true"));
