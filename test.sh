@@ -3,7 +3,9 @@
 # SPDX-FileCopyrightText: 2026 Stand console team
 # Builds everything and runs every test: the fuzz targets for a bounded time each, then every
 # test once under AddressSanitizer and UndefinedBehaviorSanitizer and once as usual. Ends with
-# ctest's summary line. STAND_FUZZ_SECONDS sets the time per fuzz target (default 60).
+# ctest's summary line. STAND_FUZZ_SECONDS sets the time per fuzz target (default 60). Last, the
+# Windows programs are built and their tests run under Wine (scripts/test-windows.sh), so that the
+# Windows build cannot rot; a machine's first run also builds Qt for Windows, once.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup-deps.sh --fuzz
@@ -19,3 +21,4 @@ UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs"
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
+scripts/test-windows.sh

@@ -3,7 +3,8 @@
 # SPDX-FileCopyrightText: 2026 Stand console team
 # Builds Qt 6.4.2 (qtbase and qtserialport) for 64-bit Windows with MinGW-w64, once, into
 # $STAND_WINDOWS_QT (default /var/cache/stand-console/qt-6.4.2-mingw64); exits at once when that
-# build is complete. It takes about 25 minutes on 2 cores. Needs scripts/setup-deps.sh --windows.
+# build is complete. It takes about 20 minutes on 2 cores. Needs scripts/setup-deps.sh --windows.
+# Like build.sh it takes no build lock of its own; two callers of it never build twice.
 # qtbase comes from Debian's source package, the same version the Linux build uses; Debian does
 # not serve qtserialport's source, so it comes from ../shared/vendor.
 set -euo pipefail
@@ -14,7 +15,6 @@ stamp=$prefix/.stand-complete
 
 work=${STAND_WINDOWS_QT_WORK:-/var/tmp/stand-windows-qt}
 log=${STAND_WINDOWS_QT_LOG:-/var/tmp/stand-windows-qt.log}
-lock=/tmp/stand-build.lock
 serialport_tar=$repo/../shared/vendor/qtserialport-everywhere-src-6.4.2.tar.xz
 serialport_sha256=682626d3ae07074df0f707dab880f1eab1c133a04d5bed688a3ec63af305ae89
 host_cmake=/usr/lib/x86_64-linux-gnu/cmake
@@ -48,6 +48,7 @@ start=$(date +%s)
 step() { echo "windows-qt: $* ($(( ($(date +%s) - start) / 60 )) min; log: $log)"; }
 run() { "$@" >>"$log" 2>&1 || { echo "windows-qt: failed: $*; the log ends:" >&2; tail -n 30 "$log" >&2; exit 1; }; }
 
+[ -f "$serialport_tar" ] || { echo "windows-qt: $serialport_tar missing: qtserialport's source is kept beside the project, in ../shared/vendor" >&2; exit 1; }
 step "checking the qtserialport source"
 echo "$serialport_sha256  $serialport_tar" | run sha256sum -c -
 
@@ -77,22 +78,22 @@ toolchain=$prefix/lib/cmake/stand/mingw-w64-x86_64.cmake
 # the console needs no SQL, OpenGL nor D-Bus.
 step "configuring qtbase"
 rm -rf "$work/build-qtbase" && mkdir -p "$work/build-qtbase"
-(cd "$work/build-qtbase" && run flock "$lock" "$qtbase_src/configure" -prefix "$prefix" -release -shared \
+(cd "$work/build-qtbase" && run "$qtbase_src/configure" -prefix "$prefix" -release -shared \
   -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32- -qt-host-path /usr \
   -no-pkg-config -no-opengl -no-dbus -no-feature-sql -no-feature-tabletevent \
   -nomake tests -nomake examples -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -qt-harfbuzz \
   -qt-doubleconversion -no-icu -no-zstd \
   -- -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH_CMAKE_DIR="$host_cmake")
 step "building qtbase (about 20 min)"
-run flock "$lock" cmake --build "$work/build-qtbase" --parallel "$(nproc)"
+run cmake --build "$work/build-qtbase" --parallel "$(nproc)"
 step "installing qtbase"
-run flock "$lock" cmake --install "$work/build-qtbase"
+run cmake --install "$work/build-qtbase"
 
 step "configuring, building and installing qtserialport"
 rm -rf "$work/build-qtserialport" && mkdir -p "$work/build-qtserialport"
-(cd "$work/build-qtserialport" && run flock "$lock" "$prefix/bin/qt-configure-module" "$serialport_src")
-run flock "$lock" cmake --build "$work/build-qtserialport" --parallel "$(nproc)"
-run flock "$lock" cmake --install "$work/build-qtserialport"
+(cd "$work/build-qtserialport" && run "$prefix/bin/qt-configure-module" "$serialport_src")
+run cmake --build "$work/build-qtserialport" --parallel "$(nproc)"
+run cmake --install "$work/build-qtserialport"
 
 # Which sources this Qt was built from, for the licence notice of the Windows installation.
 { echo "qt6-base $(dpkg-parsechangelog -l "$qtbase_src/debian/changelog" -S Version)"
