@@ -87,7 +87,7 @@ int main(int argc, char **argv)
                         minimum, down / minimum, up / minimum);
             return 0;
         }
-        std::printf("attempt %d stopped at packet %d: %s\n", attempt, transfer.SectorCnt + 1,
+        std::printf("attempt %d stopped at packet %d: %s\n", attempt, transfer.packetAsked(),
                     qPrintable(downOk ? status : downStatus));
     }
     return 1;

@@ -361,14 +361,14 @@ std::optional<UsageError> parseModelCode(Parser &p, Command &c)
         return UsageError{p.cat(Text::CtlUnknownModel).arg(named.brand, named.model)};
     if (!model->baudIndex)
         return UsageError{p.cat(Text::CtlModelBaud).arg(name, model->baudText)};
-    c.codeText = function == QLatin1String("open") ? model->open : model->close;
-    if (c.codeText.trimmed().isEmpty())
+    const QString text = function == QLatin1String("open") ? model->open : model->close;
+    if (text.trimmed().isEmpty())
         return UsageError{p.cat(Text::CtlModelNoCode).arg(name, function)};
-    c.codeForm = CodeForm::Hex;
     c.baudIndex = std::uint8_t(*model->baudIndex);
-    const ParsedCode parsed = ParseHexCode(c.codeText);
+    const ParsedCode parsed = ParseHexCode(text);
     if (parsed.refusal)
-        return UsageError{p.cat(Text::CtlBadCode).arg(c.codeText, hexCodeProblem(p.cat, parsed))};
+        return UsageError{p.cat(Text::CtlBadCode).arg(text, hexCodeProblem(p.cat, parsed))};
+    c.code = parsed.bytes;
     return std::nullopt;
 }
 
@@ -382,22 +382,23 @@ std::optional<UsageError> parseCodeWrite(Parser &p, Command &c)
         return p.usage(Text::CtlCodeMissing);
     if (p.has("--hex") && p.has("--ascii"))
         return p.usage(Text::CtlCodeBoth);
-    c.codeForm = p.has("--hex") ? CodeForm::Hex : CodeForm::Ascii;
-    c.codeText = *p.value(c.codeForm == CodeForm::Hex ? "--hex" : "--ascii");
-    if (c.codeForm == CodeForm::Ascii) {
+    const bool hex = p.has("--hex");
+    QString text = *p.value(hex ? "--hex" : "--ascii");
+    if (!hex) {
         QString error;
-        const auto unescaped = unescapeAscii(p.cat, c.codeText, error);
+        const auto unescaped = unescapeAscii(p.cat, text, error);
         if (!unescaped)
             return UsageError{error};
-        c.codeText = *unescaped;
+        text = *unescaped;
     }
-    const ParsedCode parsed = c.codeForm == CodeForm::Hex ? ParseHexCode(c.codeText) : ParseAsciiCode(c.codeText);
-    if (parsed.refusal && c.codeForm == CodeForm::Hex)
-        return UsageError{p.cat(Text::CtlBadCode).arg(c.codeText, hexCodeProblem(p.cat, parsed))};
+    const ParsedCode parsed = hex ? ParseHexCode(text) : ParseAsciiCode(text);
+    if (parsed.refusal && hex)
+        return UsageError{p.cat(Text::CtlBadCode).arg(text, hexCodeProblem(p.cat, parsed))};
     if (parsed.refusal == Text::CodeTooLong)
-        return UsageError{p.cat(Text::CtlBadCode).arg(*p.value("--ascii"), p.cat(Text::CtlCodeTooLong).arg(c.codeText.size()))};
+        return UsageError{p.cat(Text::CtlBadCode).arg(*p.value("--ascii"), p.cat(Text::CtlCodeTooLong).arg(text.size()))};
     if (parsed.refusal)
         return UsageError{p.cat(Text::CtlBadCode).arg(*p.value("--ascii"), p.cat(*parsed.refusal))};
+    c.code = parsed.bytes;
     if (const auto baud = p.value("--baud")) {
         const auto index = BaudIndexOf(baud->trimmed());
         if (!index)
@@ -440,13 +441,8 @@ std::optional<UsageError> parsePowerWrite(Parser &p, Command &c)
         return e;
     if (auto e = parseRange(p, "--count", kPowerCount, count))
         return e;
-    c.power.functionUsed = input.has_value();
-    c.power.infrared = input == QLatin1String("ir");
-    c.power.delayPosition = (delay - kPowerDelay.low) / kPowerDelay.step;
-    c.power.countPosition = count - kPowerCount.low;
-    c.power.minutesPosition = minutes - kPowerMinutes.low;
-    c.delayText = QString::number(delay);
-    c.countText = QString::number(count);
+    c.power = PowerValues{PowerValues::modeOf(input.has_value(), input == QLatin1String("ir")), std::uint8_t(delay),
+                          std::uint8_t(count), std::uint8_t(minutes)};
     return std::nullopt;
 }
 

@@ -51,12 +51,10 @@ struct Command
     std::uint8_t slot = 0;
     bool allSlots = false; // code read all
     std::uint8_t baudIndex = 3; // 9600
-    QString codeText;
-    CodeForm codeForm = CodeForm::Hex;
+    QByteArray code;            // code write: the bytes
 
     // power write
-    PowerControls power;
-    QString delayText, countText;
+    PowerValues power;
 
     // service values
     std::int32_t serialNumber = 0;

@@ -15,18 +15,20 @@
 
 namespace stand {
 
+namespace {
+// How a power record sends its input code, as --input-code names it.
+QString inputCodeName(const PowerValues &v)
+{
+    return !v.inputCodeUsed() ? QStringLiteral("none") : v.infrared() ? QStringLiteral("ir") : QStringLiteral("rs232");
+}
+}
+
 StandSession::StandSession(const Command &command, QString device, int index, SerialPort &port,
                            const Catalogue &catalogue, QObject *parent)
     : QObject(parent), command_(command), device_(std::move(device)), index_(index), port_(port), cat_(catalogue),
       codeSlots_(link_), power_(link_), backup_(link_), service_(link_)
 {
     link_.setLine(&port_);
-    link_.setHandler(frames::CodeReply, [this](Reply r) { onCodeReply(r); });
-    link_.setHandler(frames::WriteAck, [this](Reply r) { onWriteAck(r); });
-    link_.setHandler(frames::PowerReply, [this](Reply r) { onPowerReply(r); });
-    link_.setHandler(frames::SerialReply, [this](Reply r) { onSerialReply(r); });
-    link_.setHandler(frames::SensitivityReply, [this](Reply r) { onSensitivityReply(r); });
-    // After the transfer's own listener, which decides whether a transfer stopped.
     link_.addListener([this](const LinkEvent &e) { onLinkEvent(e); });
     connect(&port_, &SerialPort::received, this, [this](const QByteArray &bytes) {
         // An RFC 2217 server addressed as tcp:// doubles the FF of a reply (5A 00 FF FF A5).
@@ -145,6 +147,16 @@ bool StandSession::readsAllSlots() const
     return command_.job == Job::CodeRead && command_.allSlots;
 }
 
+// A step's answer counts only while the job runs: a deadline may have ended it meanwhile.
+template <class T>
+AnswerHandler<T> StandSession::whileRunning(void (StandSession::*handler)(const Answer<T> &))
+{
+    return [this, handler](const Answer<T> &a) {
+        if (!finished_ && !ended(a.ending, a.reply))
+            (this->*handler)(a);
+    };
+}
+
 void StandSession::send()
 {
     auto sent = [this](SendOutcome outcome) {
@@ -154,40 +166,28 @@ void StandSession::send()
     switch (step_.job) {
     case Job::Probe:
         // As the console does on opening a port.
-        sent(link_.probe());
+        sent(link_.probe([this](const Completion &c) {
+            onProbeAnswer(Answer<bool>{c.kind, bytesOf(c.reply), c.kind == Completion::Kind::Answered});
+        }));
         break;
     case Job::Key:
-        link_.EnqueueKeyCommand(command_.keyCode, command_.keyPacing, false);
+        link_.queueKeyCommand(command_.keyCode, command_.keyPacing, false);
         break;
     case Job::CodeWrite:
-        if (step_.code)
-            sent(codeSlots_
-                     .WriteCodeSlot(step_.slot, std::uint8_t(step_.code->baudIndex),
-                                    FormatCodeText(step_.code->code, int(step_.code->code.size()), CodeForm::Hex),
-                                    CodeForm::Hex, QString::number(step_.slot))
-                     .outcome);
-        else
-            sent(codeSlots_
-                     .WriteCodeSlot(step_.slot, command_.baudIndex, command_.codeText, command_.codeForm,
-                                    QString::number(step_.slot))
-                     .outcome);
+        sent(codeSlots_.writeSlot(step_.slot, std::uint8_t(step_.code ? step_.code->baudIndex : command_.baudIndex),
+                                  step_.code ? step_.code->code : command_.code, whileRunning(&StandSession::onSlotWritten)));
         break;
     case Job::CodeRead:
-        sent(codeSlots_.ReadCodeSlot(step_.slot));
+        sent(codeSlots_.readSlot(step_.slot, whileRunning(&StandSession::onSlotRead)));
         break;
     case Job::CodeDelete:
-        sent(codeSlots_.DeleteCodeSlot(step_.slot, QString::number(step_.slot)));
+        sent(codeSlots_.deleteSlot(step_.slot, whileRunning(&StandSession::onSlotDeleted)));
         break;
     case Job::PowerRead:
-        sent(power_.ReadPowerSettings(PowerWait::ArmTimeout));
+        sent(power_.readValues(whileRunning(&StandSession::onPowerAnswer)));
         break;
     case Job::PowerWrite:
-        if (step_.power)
-            sent(power_.WritePowerSettings(*step_.power, PowerWait::ArmTimeout));
-        else
-            sent(power_
-                     .WritePowerSettings(command_.delayText, command_.countText, command_.power, PowerWait::ArmTimeout)
-                     .outcome);
+        sent(power_.writeValues(step_.power ? *step_.power : command_.power, whileRunning(&StandSession::onPowerAnswer)));
         break;
     case Job::BackupRead:
         backup_.attach([this](const BackupEvent &e) { onBackupEvent(e); });
@@ -206,16 +206,16 @@ void StandSession::send()
         break;
     }
     case Job::SerialRead:
-        sent(service_.ReadSerial());
+        sent(service_.ReadSerial(whileRunning(&StandSession::onSerialAnswer)));
         break;
     case Job::SerialWrite:
-        sent(service_.WriteSerial(command_.serialNumber));
+        sent(service_.WriteSerial(command_.serialNumber, whileRunning(&StandSession::onSerialAnswer)));
         break;
     case Job::SensitivityRead:
-        sent(service_.ReadSensitivity());
+        sent(service_.ReadSensitivity(whileRunning(&StandSession::onLevelAnswer)));
         break;
     case Job::SensitivityWrite:
-        sent(service_.SetSensitivity(command_.levelIndex));
+        sent(service_.SetSensitivity(command_.levelIndex, whileRunning(&StandSession::onLevelAnswer)));
         break;
     case Job::Ports:
     case Job::LibraryBrands:
@@ -287,10 +287,6 @@ void StandSession::tick()
     if (step_.job == Job::Key && link_.idle())
         finish(ExitOk, keyAnswered_ ? cat_(Text::CtlKeyAnswered).arg(command_.keyName, lastStatus_)
                                     : cat_(Text::CtlKeySent).arg(command_.keyName));
-    // Serial number requests wait out their pacing, as in the service window: once that has
-    // passed with no answer, none is coming.
-    else if ((step_.job == Job::SerialRead || step_.job == Job::SerialWrite) && link_.idle())
-        finish(ExitNoAnswer, cat_(Text::CtlNoAnswer));
 }
 
 void StandSession::onLinkEvent(const LinkEvent &event)
@@ -305,55 +301,69 @@ void StandSession::onLinkEvent(const LinkEvent &event)
         connected_ = true;
     if (const auto text = statusTextOf(event))
         lastStatus_ = cat_(*text);
-    if (event.kind == LinkEvent::Kind::Decoded) {
-        afterDecode(event.length);
-        connected_ = false;
-    }
+    // What a key command brought back, for its report.
+    if (event.kind == LinkEvent::Kind::Decoded && event.length > 0)
+        keyAnswered_ = true;
 }
 
 void StandSession::onBackupEvent(const BackupEvent &event)
 {
-    if (stepOver())
+    if (finished_)
         return;
-    if (event.kind == BackupEvent::Kind::Progress)
+    switch (event.kind) {
+    case BackupEvent::Kind::Progress:
         emit progressed(event.done, event.total,
                         cat_(event.reading ? Text::CtlProgressRead : Text::CtlProgressWrite).arg(event.done).arg(event.total));
-    else if (event.kind == BackupEvent::Kind::Warning)
+        break;
+    case BackupEvent::Kind::Warning:
         qCDebug(lcLink) << device_ << "backup warning:" << int(event.warning);
+        break;
+    case BackupEvent::Kind::Finished:
+    case BackupEvent::Kind::Stopped:
+    case BackupEvent::Kind::Sized:
+        afterBackup();
+        break;
+    }
 }
 
-void StandSession::afterDecode(int replyLength)
+// How a step's wait ended when its answer did not come: the job's end, and true.
+bool StandSession::ended(Completion::Kind ending, const QByteArray &reply)
 {
-    if (stepOver())
-        return;
-    switch (step_.job) {
-    case Job::Key:
-        keyAnswered_ = keyAnswered_ || replyLength > 0;
-        return;
-    case Job::BackupRead:
-    case Job::BackupWrite:
-        afterBackup();
-        return;
-    case Job::Probe:
-        if (connected_) {
-            finish(ExitOk, cat_(Text::CtlConnected));
-            return;
-        }
+    switch (ending) {
+    case Completion::Kind::Answered:
+        return false;
+    case Completion::Kind::NoAnswer:
+        // A device server that went away is being reconnected: no answer could come.
+        if (port_.isOpen())
+            finish(ExitNoAnswer, cat_(Text::CtlNoAnswer));
+        else
+            finish(ExitPort, cat_(Text::CtlPortLost));
         break;
-    case Job::CodeDelete:
-        // What the stand answers to a delete is its own affair; that it answered is what counts.
-        if (replyLength > 0) {
-            finish(ExitOk, cat_(Text::CtlCodeDeleted).arg(step_.slot));
-            return;
-        }
+    case Completion::Kind::OtherReply:
+        finish(ExitRefused, cat_(Text::CtlWrongReply).arg(hexDump(reply)));
         break;
-    default:
-        break; // the reply handlers have finished the job if the reply was theirs
+    case Completion::Kind::LineLost:
+    case Completion::Kind::Dropped:
+        finish(ExitPort, cat_(Text::CtlPortLost));
+        break;
     }
-    if (replyLength == 0)
-        finish(ExitNoAnswer, cat_(Text::CtlNoAnswer));
+    return true;
+}
+
+void StandSession::onProbeAnswer(const Answer<bool> &answer)
+{
+    if (finished_ || ended(answer.ending, answer.reply))
+        return;
+    if (connected_)
+        finish(ExitOk, cat_(Text::CtlConnected));
     else
-        finish(ExitRefused, cat_(Text::CtlWrongReply).arg(hexDump(bytesOf(link_.lastReply()))));
+        finish(ExitRefused, cat_(Text::CtlWrongReply).arg(hexDump(answer.reply)));
+}
+
+// What the stand answers to a delete is its own affair; that it answered is what counts.
+void StandSession::onSlotDeleted(const Answer<bool> &)
+{
+    finish(ExitOk, cat_(Text::CtlCodeDeleted).arg(step_.slot));
 }
 
 void StandSession::afterBackup()
@@ -365,7 +375,7 @@ void StandSession::afterBackup()
         return;
     }
     if (backup_.completed()) {
-        const int packets = step_.job == Job::BackupRead ? backup_.SectorSum_temp : backup_.SectorSum;
+        const int packets = step_.job == Job::BackupRead ? backup_.downloadedPackets() : backup_.packetTotal();
         result_.insert(QStringLiteral("packets"), packets);
         if (step_.job == Job::BackupWrite) {
             finish(ExitOk, cat_(Text::CtlBackupWritten).arg(packets));
@@ -393,9 +403,12 @@ void StandSession::afterBackup()
     int status = ExitRefused;
     switch (stop->check) {
     case BackupEvent::Check::NoAnswer:
-        why = cat_(Text::CtlBackupNoAnswer);
-        status = ExitNoAnswer;
-        break;
+        if (port_.isOpen()) {
+            why = cat_(Text::CtlBackupNoAnswer);
+            status = ExitNoAnswer;
+            break;
+        }
+        [[fallthrough]]; // a device server went away and is being reconnected: no answer could come
     case BackupEvent::Check::Line:
     case BackupEvent::Check::LineLost:
         why = cat_(Text::CtlPortLost);
@@ -438,13 +451,13 @@ void StandSession::checkSize()
         finish(ExitFile, cat_(Text::CtlSizeDiffersFile).arg(command_.file).arg(writing).arg(stand));
 }
 
-QString StandSession::check(const CodeReply &reply, Reply r) const
+QString StandSession::check(const CodeReply &reply, const QByteArray &r) const
 {
     switch (reply.failed) {
     case CodeReply::Check::Length:
-        return cat_(Text::CtlCheckLength).arg(int(r.size())).arg(kCodeFrameSize);
+        return cat_(Text::CtlCheckLength).arg(r.size()).arg(kCodeFrameSize);
     case CodeReply::Check::EndByte:
-        return cat_(Text::CtlCheckEnd).arg(hexDump(bytesOf(r).right(1)), hexDump(QByteArray(1, char(frames::endByteOf(frames::CodeReply)))));
+        return cat_(Text::CtlCheckEnd).arg(hexDump(r.right(1)), hexDump(QByteArray(1, char(frames::endByteOf(frames::CodeReply)))));
     case CodeReply::Check::Checksum:
         return cat_(Text::CtlCheckSum);
     case CodeReply::Check::Slot:
@@ -455,17 +468,15 @@ QString StandSession::check(const CodeReply &reply, Reply r) const
     return {};
 }
 
-void StandSession::onCodeReply(Reply r)
+void StandSession::onSlotRead(const Answer<CodeReply> &answer)
 {
-    if (stepOver() || step_.job != Job::CodeRead)
-        return;
-    const CodeReply reply = codeSlots_.OnCodeReply(r);
+    const CodeReply &reply = answer.value;
     if (reply.refusal) {
-        finish(ExitRefused, cat_(Text::CtlReplyCheck).arg(check(reply, r)));
+        finish(ExitRefused, cat_(Text::CtlReplyCheck).arg(check(reply, answer.reply)));
         return;
     }
     read_.codes << SlotCode{step_.slot, reply.code, reply.baudIndex};
-    const QString code = FormatCodeText(reply.code, int(reply.code.size()), CodeForm::Hex);
+    const QString code = hexDump(reply.code);
     const QString baud = QString::fromLatin1(kBaudLibraryTexts[std::size_t(reply.baudIndex)]);
     result_.insert(QStringLiteral("slot"), step_.slot);
     result_.insert(QStringLiteral("code"), code);
@@ -474,24 +485,20 @@ void StandSession::onCodeReply(Reply r)
                                   : cat_(Text::CtlCodeRead).arg(step_.slot).arg(code, baud));
 }
 
-void StandSession::onWriteAck(Reply r)
+void StandSession::onSlotWritten(const Answer<WriteAck> &answer)
 {
-    if (stepOver() || step_.job != Job::CodeWrite)
-        return;
-    const WriteAck ack = codeSlots_.OnWriteAck(r);
+    const WriteAck &ack = answer.value;
     if (ack.wellFormed && ack.accepted)
         finish(ExitOk, cat_(Text::CtlCodeWritten).arg(step_.slot));
     else if (!ack.wellFormed)
-        finish(ExitRefused, cat_(Text::CtlWrongReply).arg(hexDump(bytesOf(r))));
+        finish(ExitRefused, cat_(Text::CtlWrongReply).arg(hexDump(answer.reply)));
     else
-        refused(cat_(Text::CtlRefused).arg(writeAckMessage(cat_, ack)));
+        refused(cat_(Text::CtlRefused).arg(writeAckMessage(cat_, ack, QString::number(step_.slot))));
 }
 
-void StandSession::onPowerReply(Reply r)
+void StandSession::onPowerAnswer(const Answer<PowerReply> &answer)
 {
-    if (stepOver() || (step_.job != Job::PowerRead && step_.job != Job::PowerWrite))
-        return;
-    const PowerReply reply = power_.OnPowerReply(r);
+    const PowerReply &reply = answer.value;
     if (step_.job == Job::PowerWrite && reply.kind == PowerReply::Kind::WriteAnswer) {
         if (reply.accepted)
             finish(ExitOk, cat_(Text::CtlPowerWritten));
@@ -500,26 +507,24 @@ void StandSession::onPowerReply(Reply r)
     } else if (step_.job == Job::PowerRead && reply.kind == PowerReply::Kind::Settings) {
         const PowerValues &v = reply.values;
         read_.power = v;
-        const bool used = !(v.mode & 1);
-        const QString via = QLatin1String(v.mode & 2 ? "ir" : "rs232");
         result_.insert(QStringLiteral("minutes"), v.minutes);
-        result_.insert(QStringLiteral("inputCode"), used ? via : QStringLiteral("none"));
+        result_.insert(QStringLiteral("inputCode"), inputCodeName(v));
         result_.insert(QStringLiteral("delay"), v.delay);
         result_.insert(QStringLiteral("count"), v.count);
-        const QString input = used ? cat_(Text::CtlPowerInputOn).arg(via).arg(v.delay).arg(v.count)
-                                   : cat_(Text::CtlPowerInputOff);
+        const QString input = v.inputCodeUsed() ? cat_(Text::CtlPowerInputOn).arg(inputCodeName(v)).arg(v.delay).arg(v.count)
+                                                : cat_(Text::CtlPowerInputOff);
         finish(ExitOk, cat_(Text::CtlPowerRead).arg(v.minutes).arg(input));
+    } else {
+        finish(ExitRefused, cat_(Text::CtlWrongReply).arg(hexDump(answer.reply)));
     }
 }
 
-void StandSession::onSerialReply(Reply r)
+void StandSession::onSerialAnswer(const Answer<SerialReply> &answer)
 {
-    if (stepOver() || (step_.job != Job::SerialRead && step_.job != Job::SerialWrite))
-        return;
-    const SerialReply reply = service_.OnSerialReply(r);
+    const SerialReply &reply = answer.value;
     if (step_.job == Job::SerialWrite && reply.kind == SerialReply::Kind::WriteAnswer) {
         if (!reply.wellEnded)
-            finish(ExitRefused, cat_(Text::CtlWrongReply).arg(hexDump(bytesOf(r))));
+            finish(ExitRefused, cat_(Text::CtlWrongReply).arg(hexDump(answer.reply)));
         else if (!reply.accepted)
             refused(cat_(Text::CtlRefused).arg(cat_(Text::ServiceWriteFailed)));
         else {
@@ -531,16 +536,18 @@ void StandSession::onSerialReply(Reply r)
         finish(ExitOk, cat_(Text::CtlSerialRead).arg(reply.number));
     } else if (step_.job == Job::SerialRead && reply.kind == SerialReply::Kind::BadSum) {
         finish(ExitRefused, cat_(Text::CtlReplyCheck).arg(cat_(Text::CtlCheckSum)));
+    } else {
+        finish(ExitRefused, cat_(Text::CtlWrongReply).arg(hexDump(answer.reply)));
     }
 }
 
-void StandSession::onSensitivityReply(Reply r)
+void StandSession::onLevelAnswer(const Answer<std::optional<int>> &answer)
 {
-    if (stepOver() || (step_.job != Job::SensitivityRead && step_.job != Job::SensitivityWrite))
+    const auto level = answer.value;
+    if (!level) {
+        finish(ExitRefused, cat_(Text::CtlWrongReply).arg(hexDump(answer.reply)));
         return;
-    const auto level = service_.OnSensitivityReply(r);
-    if (!level)
-        return; // a wrong reply: the decode's end reports it
+    }
     result_.insert(QStringLiteral("level"), *level + 1);
     if (step_.job == Job::SensitivityWrite && *level != command_.levelIndex)
         refused(cat_(Text::CtlLevelKept).arg(*level + 1).arg(command_.levelIndex + 1));
@@ -554,8 +561,6 @@ void StandSession::onLost()
         return;
     // A transfer under way stops at its packet, and says which.
     link_.onLineLost();
-    if (!stepOver() && (step_.job == Job::BackupRead || step_.job == Job::BackupWrite))
-        afterBackup();
     finish(ExitPort, cat_(Text::CtlPortLost));
 }
 
@@ -597,7 +602,7 @@ void StandSession::endJob()
     QJsonArray slotList;
     for (const SlotCode &s : read_.codes)
         slotList.append(QJsonObject{{QStringLiteral("slot"), s.slot},
-                                 {QStringLiteral("code"), FormatCodeText(s.code, int(s.code.size()), CodeForm::Hex)},
+                                 {QStringLiteral("code"), hexDump(s.code)},
                                  {QStringLiteral("baud"), QString::fromLatin1(kBaudLibraryTexts[std::size_t(s.baudIndex)]).toInt()}});
     for (const char *key : {"slot", "code", "baud", "minutes", "inputCode", "delay", "count", "packets"})
         result_.remove(QLatin1String(key));
@@ -605,7 +610,7 @@ void StandSession::endJob()
     if (read_.power) {
         const PowerValues &v = *read_.power;
         result_.insert(QStringLiteral("power"), QJsonObject{{QStringLiteral("minutes"), v.minutes},
-                                                            {QStringLiteral("inputCode"), v.mode & 1 ? QStringLiteral("none") : QLatin1String(v.mode & 2 ? "ir" : "rs232")},
+                                                            {QStringLiteral("inputCode"), inputCodeName(v)},
                                                             {QStringLiteral("delay"), v.delay},
                                                             {QStringLiteral("count"), v.count}});
     }
@@ -664,10 +669,7 @@ QString StandSession::compareWithWritten() const
         if (!same)
             out << cat_(Text::CtlDiffSlot).arg(want.slot);
     }
-    auto samePower = [](const PowerValues &a, const PowerValues &b) {
-        return a.mode == b.mode && a.delay == b.delay && a.count == b.count && a.minutes == b.minutes;
-    };
-    if (toWrite_.power && (!read_.power || !samePower(*read_.power, *toWrite_.power)))
+    if (toWrite_.power && read_.power != toWrite_.power)
         out << cat_(Text::CtlDiffPower);
     return out.join(QStringLiteral(", "));
 }

@@ -94,24 +94,27 @@ private:
     void planReads(bool memory);
     void send();
     bool manySteps() const;
-    // A step between replies: what arrives now is none of its business.
-    bool stepOver() const { return finished_ || stepPending_ || waiting_; }
     void endJob();
     void end(int status, const QString &detail);
     QString compareWithWritten() const;
     void onLinkEvent(const LinkEvent &event);
     void onBackupEvent(const BackupEvent &event);
-    void afterDecode(int replyLength);
     void afterBackup();
-    void onCodeReply(Reply r);
-    void onWriteAck(Reply r);
-    void onPowerReply(Reply r);
-    void onSerialReply(Reply r);
-    void onSensitivityReply(Reply r);
+    // Each step's answer, as its exchange reports it.
+    template <class T>
+    AnswerHandler<T> whileRunning(void (StandSession::*handler)(const Answer<T> &));
+    bool ended(Completion::Kind ending, const QByteArray &reply);
+    void onProbeAnswer(const Answer<bool> &answer);
+    void onSlotRead(const Answer<CodeReply> &answer);
+    void onSlotWritten(const Answer<WriteAck> &answer);
+    void onSlotDeleted(const Answer<bool> &answer);
+    void onPowerAnswer(const Answer<PowerReply> &answer);
+    void onSerialAnswer(const Answer<SerialReply> &answer);
+    void onLevelAnswer(const Answer<std::optional<int>> &answer);
     void onLost();
     void finish(int status, const QString &detail);
     void refused(const QString &detail);
-    QString check(const CodeReply &reply, Reply r) const;
+    QString check(const CodeReply &reply, const QByteArray &r) const;
 
     const Command &command_;
     QString device_;
@@ -126,7 +129,7 @@ private:
     bool finished_ = false;
     bool started_ = false;
     bool keyAnswered_ = false;
-    bool connected_ = false; // the decode running now took the connection reply
+    bool connected_ = false; // the probe's answer was the connection reply
     int status_ = ExitOk;
     QString detail_;
     QString lastStatus_;

@@ -95,7 +95,7 @@ bool AudioWindow::lampLit() const
 void AudioWindow::press(int index)
 {
     shape1_->setLit(true);
-    link_.EnqueueKeyCommand(static_cast<std::uint8_t>(kFirstAudioKey + index), kPacingTicks, false);
+    link_.queueKeyCommand(static_cast<std::uint8_t>(kFirstAudioKey + index), kPacingTicks, false);
 }
 
 } // namespace stand

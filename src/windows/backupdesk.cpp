@@ -71,6 +71,8 @@ void BackupDesk::show(const BackupEvent &e)
                                              ? Text::BackupPacketPastTotal
                                              : Text::BackupTotalOutOfRange));
         return;
+    case BackupEvent::Kind::Sized:
+        return;
     }
 }
 

@@ -56,7 +56,7 @@ void CodeDesk::onCodeReply(Reply r)
 
 void CodeDesk::onWriteAck(Reply r)
 {
-    feedback_.ShowMessage(writeAckMessage(catalogue_, codeSlots_.OnWriteAck(r)));
+    feedback_.ShowMessage(writeAckMessage(catalogue_, codeSlots_.OnWriteAck(r), codeSlots_.writeCaption()));
 }
 
 void CodeDesk::onPowerReply(Reply r)

@@ -456,9 +456,9 @@ void CodeWindow::infraredClicked()
 void CodeWindow::fillPowerSettings(const PowerValues &v)
 {
     // Setting a control from here runs its click, as the user's click would.
-    check1_->setChecked((v.mode & 0x01) == 0);
+    check1_->setChecked(v.inputCodeUsed());
     functionUseClicked();
-    if (v.mode & 0x02) {
+    if (v.infrared()) {
         option7_->setChecked(true);
         infraredClicked();
     } else {

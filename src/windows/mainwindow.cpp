@@ -482,7 +482,7 @@ void MainWindow::showKeyName(int entry)
 void MainWindow::onZonePressed(int zone)
 {
     // A press waits for the stand's answer; a release does not.
-    link_.EnqueueKeyCommand(keys_.keyCodes[zone], keys_.keyPacing[zone], false, kKeyAnswerTicks);
+    link_.queueKeyCommand(keys_.keyCodes[zone], keys_.keyPacing[zone], false, kKeyAnswerTicks);
     showKeyName(zone);
     shape4_->setLit(true);
 }
@@ -493,7 +493,7 @@ void MainWindow::onZoneReleased(int zone)
     const int e = releaseEntryOf(zone);
     if (e < 0)
         return;
-    link_.EnqueueKeyCommand(keys_.keyCodes[e], keys_.keyPacing[e], false);
+    link_.queueKeyCommand(keys_.keyCodes[e], keys_.keyPacing[e], false);
     showKeyName(e);
 }
 

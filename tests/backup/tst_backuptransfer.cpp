@@ -159,15 +159,15 @@ private slots:
             rig.receive(r);
         QCOMPARE(rig.view.status(), status);
         QCOMPARE(rig.port.written, requests);
-        QCOMPARE(rig.transfer.imageDownloaded, complete ? 1 : 0);
+        QCOMPARE(rig.transfer.hasDownload(), complete);
         QCOMPARE(rig.view.enabled, !buttonsOff);
         if (complete) {
             QCOMPARE(rig.view.progress, 100);
-            QCOMPARE(rig.transfer.SectorCnt, 0);
-            QCOMPARE(rig.transfer.SectorSum, 0);
-            QCOMPARE(rig.transfer.SectorSum_temp, int(replies.size()));
-            QCOMPARE(rig.transfer.imageFromFile, 0);
-            QCOMPARE(rig.transfer.image.packets(int(replies.size())).left(512), data(1));
+            QCOMPARE(rig.transfer.packetsDone(), 0);
+            QCOMPARE(rig.transfer.packetTotal(), 0);
+            QCOMPARE(rig.transfer.downloadedPackets(), int(replies.size()));
+            QVERIFY(!rig.transfer.hasOpenedFile());
+            QCOMPARE(rig.transfer.imagePackets(int(replies.size())).left(512), data(1));
         }
         if (replies.size() == 1 && complete)
             QCOMPARE(rig.view.disabledTimes, 0); // a one-packet memory never disables the buttons
@@ -201,7 +201,7 @@ private slots:
             rig.receive(r);
         QVERIFY(rig.feedback.messages.isEmpty());
         QVERIFY(rig.view.statuses.isEmpty());
-        QCOMPARE(rig.transfer.imageDownloaded, 0);
+        QVERIFY(!rig.transfer.hasDownload());
         QCOMPARE(rig.port.written.size(), 1); // and nothing more is asked
     }
 
@@ -237,7 +237,7 @@ private slots:
         rig.ticks(20);
         QCOMPARE(rig.view.statuses.size(), shown);
         QCOMPARE(rig.transfer.stopped()->check, BackupEvent::Check::LineLost);
-        QCOMPARE(rig.transfer.imageDownloaded, 0);
+        QVERIFY(!rig.transfer.hasDownload());
     }
 
     // A download that stops part-way leaves nothing that save or upload accepts, also after a
@@ -248,9 +248,9 @@ private slots:
         rig.folder.write(QStringLiteral("in.bin"), data(1));
         rig.desk.startDownload();
         rig.receive(packet(1, 1));
-        QCOMPARE(rig.transfer.imageDownloaded, 1);
+        QVERIFY(rig.transfer.hasDownload());
         rig.desk.open(rig.file(QStringLiteral("in.bin")));
-        QCOMPARE(rig.transfer.imageFromFile, 1);
+        QVERIFY(rig.transfer.hasOpenedFile());
         rig.desk.startDownload();
         rig.receive(packet(2, 1));
         rig.receive(packet(2, 2, 1));
@@ -284,11 +284,11 @@ private slots:
         else
             rig.desk.startDownload();
         QCOMPARE(rig.feedback.messages, QStringList{QString::fromUtf8("数据错误")});
-        QCOMPARE(rig.transfer.Send_cnt, 1);
+        QCOMPARE(rig.transfer.packetAsked(), 1);
         QCOMPARE(rig.link.state().rxSettleTicks, settle);
         QCOMPARE(rig.transfer.state(), BackupTransfer::State::Idle);
         QVERIFY(rig.view.enabled);
-        QCOMPARE(rig.transfer.imageFromFile, upload ? 1 : 0);
+        QCOMPARE(rig.transfer.hasOpenedFile(), upload);
     }
 
     void upload_data()
@@ -336,7 +336,7 @@ private slots:
         }
         QCOMPARE(rig.view.status(), status);
         QCOMPARE(rig.feedback.messages, messages);
-        QCOMPARE(rig.transfer.imageFromFile, 1); // the same file may be written again
+        QVERIFY(rig.transfer.hasOpenedFile()); // the same file may be written again
     }
 
     void openingFiles_data()
@@ -382,16 +382,16 @@ private slots:
         QCOMPARE(rig.desk.open(rig.file(QStringLiteral("f.bin"))), taken && fromFile == 1);
         QCOMPARE(rig.view.status(), status);
         QCOMPARE(rig.feedback.messages, message.isEmpty() ? QStringList() : QStringList{message});
-        QCOMPARE(rig.transfer.imageFromFile, fromFile);
-        QCOMPARE(rig.transfer.imageDownloaded, 0);
+        QCOMPARE(int(rig.transfer.hasOpenedFile()), fromFile);
+        QVERIFY(!rig.transfer.hasDownload());
         const int packets = std::min(length, 65536) / 512;
         if (taken)
-            QCOMPARE(rig.transfer.image.packets(packets), content.left(packets * 512));
+            QCOMPARE(rig.transfer.imagePackets(packets), content.left(packets * 512));
         if (!fromFile)
             return;
-        QCOMPARE(rig.transfer.SectorSum, taken ? packets : 2);
+        QCOMPARE(rig.transfer.packetTotal(), taken ? packets : 2);
         if (!taken)
-            QCOMPARE(rig.transfer.image.packets(2), earlier);
+            QCOMPARE(rig.transfer.imagePackets(2), earlier);
     }
 
     void openingWhatIsNotThere()
@@ -417,7 +417,7 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), data(1) + data(2));
         QCOMPARE(rig.view.status(), QString::fromUtf8("已保存到 ") + QDir::toNativeSeparators(target));
-        QCOMPARE(rig.transfer.imageDownloaded, 1); // may be saved again
+        QVERIFY(rig.transfer.hasDownload()); // may be saved again
     }
 
     void failedSaveKeepsTheOldFile()

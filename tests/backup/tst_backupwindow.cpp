@@ -100,11 +100,11 @@ private slots:
             QCOMPARE(w->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value(), 100);
             QVERIFY(button(w, "Command2")->isEnabled());
         });
-        QVERIFY(!rig.window->backup().FormOn);
+        QVERIFY(!rig.window->backup().attached());
         withBackupWindow(rig, [&](BackupWindow *w) {
             button(w, "Command2")->click();
             QCOMPARE(rig.desktop.messageTexts(), QStringList{QString::fromUtf8("请先读取数据")});
-            QCOMPARE(rig.window->backup().image.packets(1), QByteArray(512, '\x01'));
+            QCOMPARE(rig.window->backup().imagePackets(1), QByteArray(512, '\x01'));
         });
     }
 
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(rig.desktop.messageTexts(),
                  QStringList{QStringLiteral("Not opened: %1 %2. Only an ordinary backup file can be opened.")
                                  .arg(QDir::toNativeSeparators(name), what)});
-        QCOMPARE(rig.window->backup().image.packets(1), QByteArray(512, '\x07'));
+        QCOMPARE(rig.window->backup().imagePackets(1), QByteArray(512, '\x07'));
     }
 
     // A real modal loop with the 20 ms timer running: a download reaches the window, Save
@@ -226,7 +226,7 @@ private slots:
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray(512, '\x01'));
-        QVERIFY(!window.backup().FormOn);
+        QVERIFY(!window.backup().attached());
     }
 };
 

@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(rig.codeSlots.WriteCodeSlot(1, 3, QStringLiteral("1"), CodeForm::Hex, QStringLiteral("OFF")).outcome,
                  SendOutcome::Sent);
         const WriteAck ack = rig.codeSlots.OnWriteAck(replyOf(reply));
-        QCOMPARE(writeAckMessage(Catalogue(Language(language)), ack), message);
+        QCOMPARE(writeAckMessage(Catalogue(Language(language)), ack, rig.codeSlots.writeCaption()), message);
     }
 
     // Every request ends the same way: decode the next reply, wait 50 ticks, report a silence.
@@ -296,7 +296,7 @@ private slots:
         QCOMPARE(rig.port.written.last(), bytes("a70f017a"));
         QCOMPARE(rig.link.state().rxSettleTicks, 50);
         QVERIFY(rig.link.state().replyPending);
-        QVERIFY(!rig.link.state().rec_Not_Decode);
+        QVERIFY(!rig.link.state().skipNextDecode);
         for (int i = 0; i < 49; ++i)
             rig.link.tick();
         QVERIFY(rig.feedback.messages.isEmpty());
@@ -437,9 +437,12 @@ private slots:
                      SendOutcome::Busy);
             QCOMPARE(rig.port.written.size(), 1);
         }
+        // With no answer the wait ends by its settle count or by its pacing, with the box, and
+        // leaves the link idle: nothing is held for a later decode.
         for (int i = 0; i < 60; ++i)
             rig.link.tick();
-        QCOMPARE(rig.feedback.messages.size(), settle > 0 ? 1 : 0);
+        QCOMPARE(rig.feedback.messages.size(), 1);
+        QVERIFY(rig.link.idle());
     }
 
     void irLearningArmsNoTimeout()
@@ -448,7 +451,7 @@ private slots:
         rig.arm(Decode::Skip);
         QCOMPARE(rig.power.StartIrLearning(), SendOutcome::Sent);
         QCOMPARE(rig.port.written, QList<QByteArray>{bytes("a5054d5a")});
-        QVERIFY(!rig.link.state().rec_Not_Decode);
+        QVERIFY(!rig.link.state().skipNextDecode);
         QCOMPARE(rig.link.state().rxSettleTicks, 0);
         QVERIFY(!rig.link.state().replyPending);
     }

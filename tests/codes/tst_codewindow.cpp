@@ -184,7 +184,7 @@ private slots:
         if (const auto *e = std::get_if<UsageError>(&r))
             QFAIL(qPrintable(e->text));
         const Command &c = std::get<Command>(r);
-        const QByteArray code = ParseHexCode(c.codeText).bytes;
+        const QByteArray &code = c.code;
         // A8, slot, baud index, length, then the code
         const QByteArray head{"\xa8", 1};
         QCOMPARE(frame.left(4 + code.size()).toHex(' '),

@@ -501,8 +501,8 @@ private slots:
                 sentOnTick << ticks;
             ++ticks;
         });
-        rig.window->link().EnqueueKeyCommand(0x07, 5, false);
-        rig.window->link().EnqueueKeyCommand(0x08, 0, false);
+        rig.window->link().queueKeyCommand(0x07, 5, false);
+        rig.window->link().queueKeyCommand(0x08, 0, false);
         QVERIFY(timer->isActive());
         QTRY_COMPARE(rig.port.written.size(), 2);
         QTRY_VERIFY(!timer->isActive());

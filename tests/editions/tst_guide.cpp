@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(filled(Text::PortFailurePrefix, {"3"}), c.portFailure(3));
         for (const bool accepted : {true, false})
             QCOMPARE(filled(accepted ? Text::WriteCodeSucceededSuffix : Text::WriteCodeFailedSuffix, {"FUN2"}),
-                     writeAckMessage(c, WriteAck{true, accepted, QStringLiteral("FUN2")}));
+                     writeAckMessage(c, WriteAck{true, accepted}, QStringLiteral("FUN2")));
         for (const auto kind : {BackupEvent::Kind::Progress, BackupEvent::Kind::Finished})
             for (const bool reading : {true, false}) {
                 BackupEvent e;

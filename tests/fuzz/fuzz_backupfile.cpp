@@ -28,14 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     f.write(bytes);
     f.close();
 
-    transfer.imageFromFile = 0;
-    transfer.open(file);
-    const bool accepted = transfer.imageFromFile == 1;
+    const bool accepted = transfer.open(file).status == BackupFileStatus::Ok && transfer.hasOpenedFile();
     if (accepted != (!bytes.isEmpty() && bytes.size() <= BackupImage::kMaxBytes && bytes.size() % 512 == 0))
         __builtin_trap();
     if (accepted) {
-        const int n = transfer.SectorSum;
-        if (n != bytes.size() / 512 || transfer.image.packets(n) != bytes)
+        const int n = transfer.packetTotal();
+        if (n != bytes.size() / 512 || transfer.imagePackets(n) != bytes)
             __builtin_trap();
     }
     return 0;

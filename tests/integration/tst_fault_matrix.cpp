@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(sim.log().contains(request), !closedLine);
         // Nothing broken in a backup may be saved or uploaded.
         if (family == Family::BackupRead)
-            QCOMPARE(rig.window->backup().imageDownloaded, status == QStringLiteral("Download is End20/20") ? 1 : 0);
+            QCOMPARE(rig.window->backup().hasDownload(), status == QStringLiteral("Download is End20/20"));
 
         // A later exchange of another family still works; after a closed line, on a stand that
         // is there again once its port is picked again.

@@ -135,7 +135,7 @@ private slots:
         LiveRig rig(device);
         QVERIFY(rig.window->startUp());
         QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), QString::fromUtf8("系统连接成功"), 5000);
-        rig.window->link().EnqueueKeyCommand(0x05, 0, false); // the second request: the line closes after it
+        rig.window->link().queueKeyCommand(0x05, 0, false); // the second request: the line closes after it
         QTRY_VERIFY_WITH_TIMEOUT(!rig.port->isOpen(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(),
                                   QString::fromUtf8("系统未连接，请检查连接线并确认设备处于正常开机状态"), 5000);
@@ -143,7 +143,7 @@ private slots:
         QVERIFY(!ck->isChecked());
         // Commands wait for a port again; the window and the tick go on, and the command leaves
         // once the port is picked again.
-        rig.window->link().EnqueueKeyCommand(0x06, 0, false);
+        rig.window->link().queueKeyCommand(0x06, 0, false);
         QTest::qWait(100);
         QCOMPARE(rig.window->link().state().queued, 1);
         Simulator again(transport);
@@ -175,7 +175,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), connected, 10000);
         QVERIFY(rig.desktop.messages.isEmpty());
         QVERIFY(rig.window->findChild<QAction *>(QStringLiteral("CK_0"))->isChecked());
-        rig.window->link().EnqueueKeyCommand(0x06, 0, false);
+        rig.window->link().queueKeyCommand(0x06, 0, false);
         QTRY_VERIFY_WITH_TIMEOUT(sim.log().contains(QStringLiteral("in  A5 05 06 5A")), 5000);
     }
 

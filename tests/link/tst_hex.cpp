@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Stand console team
+#include "core/link/frames.h"
 #include "core/link/hex.h"
 
 #include <QtTest>
@@ -58,11 +59,11 @@ private slots:
         QVERIFY(!HexPairToByte(u"").has_value());
     }
 
-    void checkCmdAcceptsExactlyTheReplyFirstBytes()
+    void exactlyTheFamiliesFirstBytesBeginAReply()
     {
         const QList<int> replyStarts{0x5A, 0x6A, 0x7A, 0x8A, 0x9A, 0xAA, 0xBA, 0xCA};
         for (int b = 0; b < 256; ++b)
-            QCOMPARE(CheckCmd(std::uint8_t(b)), replyStarts.contains(b) ? 1 : 0);
+            QCOMPARE(frames::beginsReply(std::uint8_t(b)), replyStarts.contains(b));
     }
 };
 

@@ -79,7 +79,7 @@ private slots:
         QFETCH(QList<int>, sentOnTick);
         Rig rig;
         for (int i = 0; i < pacing.size(); ++i)
-            QVERIFY(rig.engine.EnqueueKeyCommand(std::uint8_t(0x10 + i), std::uint8_t(pacing[i]), false));
+            QVERIFY(rig.engine.queueKeyCommand(std::uint8_t(0x10 + i), std::uint8_t(pacing[i]), false));
         QList<int> sent;
         for (const auto &[tick, frame] : framesByTick(rig.engine, rig.port, 40)) {
             QCOMPARE(frame, frames::keyCommand(std::uint8_t(0x10 + sent.size())));
@@ -269,6 +269,104 @@ private slots:
         QCOMPARE(decoded, lengths);
     }
 
+    // Each sent request's completion runs exactly once, with how its wait ended; only replies
+    // that it does not await reach their family's handler.
+    void everyRequestCompletesOnce_data()
+    {
+        QTest::addColumn<int>("settle");
+        QTest::addColumn<int>("pacing");
+        QTest::addColumn<int>("replyOnTick"); // -1: none
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("then"); // what happens after the request: "", "lost", "newer"
+        QTest::addColumn<int>("ending");
+        QTest::addColumn<int>("endsOnTick");
+        QTest::addColumn<bool>("handled");
+        QTest::addColumn<int>("boxes");
+        using K = Completion::Kind;
+        QTest::newRow("awaited reply") << 50 << 0 << 3 << bytes("7A00") << "" << int(K::Answered) << 4 << false << 0;
+        QTest::newRow("another family's reply") << 50 << 0 << 3 << bytes("8A0000A8") << "" << int(K::OtherReply) << 4
+                                                << true << 0;
+        QTest::newRow("nothing within the settle count") << 50 << 0 << -1 << QByteArray() << "" << int(K::NoAnswer)
+                                                         << 49 << false << 1;
+        QTest::newRow("pacing only, nothing") << 0 << 100 << -1 << QByteArray() << "" << int(K::NoAnswer) << 99 << false
+                                              << 1;
+        QTest::newRow("pacing only, answered") << 0 << 100 << 30 << bytes("7A00") << "" << int(K::Answered) << 31
+                                               << false << 0;
+        QTest::newRow("pacing only, answer under way when it runs out")
+            << 0 << 10 << 9 << bytes("7A00") << "" << int(K::Answered) << 10 << false << 0;
+        QTest::newRow("line lost") << 50 << 0 << -1 << QByteArray() << "lost" << int(K::LineLost) << 0 << false << 1;
+        QTest::newRow("a newer request") << 50 << 0 << -1 << QByteArray() << "newer" << int(K::Dropped) << 0 << false
+                                         << 1;
+    }
+    void everyRequestCompletesOnce()
+    {
+        QFETCH(int, settle);
+        QFETCH(int, pacing);
+        QFETCH(int, replyOnTick);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, then);
+        QFETCH(int, ending);
+        QFETCH(int, endsOnTick);
+        QFETCH(bool, handled);
+        QFETCH(int, boxes);
+        Rig rig;
+        Request r;
+        r.frame = bytes("A70001 7A");
+        r.awaits = familyBit(frames::CodeReply);
+        r.settleTicks = settle;
+        r.pacingTicks = pacing;
+        r.reportMissing = true;
+        QList<QPair<int, int>> ends; // tick, kind
+        int tick = 0;
+        QByteArray answered;
+        QCOMPARE(rig.engine.send(r, [&](const Completion &c) {
+            ends << qMakePair(tick, int(c.kind));
+            answered = bytesOf(c.reply);
+        }),
+                 SendOutcome::Sent);
+        QVERIFY(rig.engine.state().completionPending);
+        if (then == QLatin1String("lost"))
+            rig.engine.onLineLost();
+        if (then == QLatin1String("newer")) {
+            Request newer = r;
+            QCOMPARE(rig.engine.send(newer), SendOutcome::Sent);
+        }
+        for (; tick < 150; ++tick) {
+            if (tick == replyOnTick)
+                rig.port.deliver(reply);
+            rig.engine.tick();
+        }
+        QCOMPARE(ends, (QList<QPair<int, int>>{qMakePair(endsOnTick, ending)}));
+        QCOMPARE(!rig.handled.isEmpty(), handled);
+        if (ending == int(Completion::Kind::Answered) || ending == int(Completion::Kind::OtherReply))
+            QCOMPARE(answered, reply);
+        QCOMPARE(rig.feedback.messages.size(), boxes);
+        QVERIFY(!rig.engine.state().completionPending);
+    }
+
+    // A request the stand answers only after its pacing is over finds its answer at its family's
+    // handler: its wait is over, and a later quiet decode shows no box for it.
+    void lateAnswerAfterPacingGoesToTheHandler()
+    {
+        Rig rig;
+        Request r;
+        r.frame = bytes("A6000000006A");
+        r.awaits = familyBit(frames::SerialReply);
+        r.pacingTicks = 10;
+        r.reportMissing = true;
+        int completions = 0;
+        rig.engine.send(r, [&](const Completion &c) {
+            ++completions;
+            QCOMPARE(c.kind, Completion::Kind::NoAnswer);
+        });
+        rig.ticks(10);
+        QVERIFY(rig.engine.idle());
+        rig.receive(bytes("6A00A6"));
+        QCOMPARE(rig.handled, QList<QByteArray>{bytes("6A00A6")});
+        QCOMPARE(completions, 1);
+        QCOMPARE(rig.feedback.messages.size(), 1);
+    }
+
     void missingAnswerIsReportedWhenTheTimeoutRunsOut()
     {
         Rig rig;
@@ -291,7 +389,7 @@ private slots:
         rig.receive(bytes("5A0005A5"));
         QVERIFY(rig.feedback.statuses.isEmpty());
         QVERIFY(rig.feedback.messages.isEmpty());
-        QVERIFY(!rig.engine.state().rec_Not_Decode);
+        QVERIFY(!rig.engine.state().skipNextDecode);
         QVERIFY(!rig.engine.state().received);
         rig.receive(bytes("5A0005A5"));
         QCOMPARE(rig.statusCodes, QList<int>{5});
@@ -301,8 +399,8 @@ private slots:
     {
         Rig rig;
         rig.port.close();
-        rig.engine.EnqueueKeyCommand(0x21, 2, false);
-        rig.engine.EnqueueKeyCommand(0x22, 0, false, 3);
+        rig.engine.queueKeyCommand(0x21, 2, false);
+        rig.engine.queueKeyCommand(0x22, 0, false, 3);
         rig.ticks(10);
         QVERIFY(rig.port.written.isEmpty());
         QCOMPARE(rig.engine.state().rxSettleTicks, 3);
@@ -319,7 +417,7 @@ private slots:
     {
         Rig rig;
         rig.port.close();
-        rig.engine.EnqueueKeyCommand(0x21, 0, false);
+        rig.engine.queueKeyCommand(0x21, 0, false);
         rig.ticks(3);
         rig.port.open(1);
         QCOMPARE(rig.engine.probe(), SendOutcome::Sent);
@@ -332,7 +430,7 @@ private slots:
         QCOMPARE(rig.port.written, (QList<QByteArray>{frames::portProbe(), frames::keyCommand(0x21)}));
         // A key pressed while a probe waits with nothing queued goes out at once, as always.
         QCOMPARE(rig.engine.probe(), SendOutcome::Sent);
-        rig.engine.EnqueueKeyCommand(0x22, 0, false);
+        rig.engine.queueKeyCommand(0x22, 0, false);
         rig.ticks(1);
         QCOMPARE(rig.port.written.last(), frames::keyCommand(0x22));
     }
@@ -465,16 +563,16 @@ private slots:
     void failedWriteIsRetriedNextTick()
     {
         Rig rig;
-        rig.engine.EnqueueKeyCommand(0x30, 7, true);
+        rig.engine.queueKeyCommand(0x30, 7, true);
         rig.port.failWrites = true;
         rig.engine.tick();
         QCOMPARE(rig.engine.state().txPacingTicks, 0);
-        QVERIFY(!rig.engine.state().rec_Not_Decode);
+        QVERIFY(!rig.engine.state().skipNextDecode);
         rig.port.failWrites = false;
         rig.engine.tick();
         QCOMPARE(rig.port.written, QList<QByteArray>{frames::keyCommand(0x30)});
         QCOMPARE(rig.engine.state().txPacingTicks, 7);
-        QVERIFY(rig.engine.state().rec_Not_Decode);
+        QVERIFY(rig.engine.state().skipNextDecode);
     }
 
     // A message box opened by the tick runs a nested event loop in which the timer fires on.
@@ -482,7 +580,7 @@ private slots:
     {
         Rig rig;
         rig.awaitAnswer(0, 1);
-        rig.engine.EnqueueKeyCommand(0x40, 0, false);
+        rig.engine.queueKeyCommand(0x40, 0, false);
         int nested = 0;
         rig.feedback.onMessage = [&] {
             ++nested;
@@ -516,8 +614,8 @@ private slots:
         Rig rig;
         rig.port.close();
         for (int i = 0; i < TxQueue::kCapacity; ++i)
-            QVERIFY(rig.engine.EnqueueKeyCommand(std::uint8_t(i), 0, false));
-        QVERIFY(!rig.engine.EnqueueKeyCommand(0xEE, 0, false));
+            QVERIFY(rig.engine.queueKeyCommand(std::uint8_t(i), 0, false));
+        QVERIFY(!rig.engine.queueKeyCommand(0xEE, 0, false));
         rig.port.open(1);
         rig.ticks(TxQueue::kCapacity + 5);
         QCOMPARE(rig.port.written.size(), TxQueue::kCapacity);

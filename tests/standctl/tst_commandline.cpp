@@ -418,7 +418,7 @@ private slots:
             QCOMPARE(int(c.slot), code);
             break;
         case Job::PowerWrite:
-            QCOMPARE(c.power.minutesPosition, detail);
+            QCOMPARE(c.power.minutes - kPowerMinutes.low, detail);
             break;
         case Job::SerialWrite:
             QCOMPARE(c.serialNumber, code);
@@ -453,7 +453,7 @@ private slots:
         if (const auto *e = std::get_if<UsageError>(&r))
             QFAIL(qPrintable(e->text));
         const Command &c = std::get<Command>(r);
-        QCOMPARE(ParseAsciiCode(c.codeText).bytes.toHex(' '), bytes.toHex(' '));
+        QCOMPARE(c.code.toHex(' '), bytes.toHex(' '));
     }
 
     // What a power write sends: the input code switched off unless asked for.
@@ -472,7 +472,7 @@ private slots:
         QFETCH(QByteArray, frame);
         const ParseResult r = parseCommandLine(split(line + QStringLiteral(" --port /dev/p")), kCat, keyFile());
         QVERIFY(std::holds_alternative<Command>(r));
-        QCOMPARE(powerWriteFrame(powerValuesOf(std::get<Command>(r).power)).toHex(), frame.toHex());
+        QCOMPARE(powerWriteFrame(std::get<Command>(r).power).toHex(), frame.toHex());
     }
 
     void badLines_data()

@@ -35,29 +35,26 @@ Request packetRequest(const QByteArray &frame, int waitTicks)
 
 BackupTransfer::BackupTransfer(LinkEngine &link) : link_(link)
 {
-    link.setHandler(frames::BackupPacket, [this](Reply r) { OnBackupPacket(r); });
-    link.setHandler(frames::BackupAck, [this](Reply r) { OnBackupAck(r); });
-    link.addListener([this](const LinkEvent &e) {
-        if (e.kind == LinkEvent::Kind::Decoded)
-            afterDecode(e.length);
-        // No answer can come any more: the transfer ends at the packet it was at.
-        else if (e.kind == LinkEvent::Kind::LineLost && FormOn && state_ != State::Idle)
-            stop(BackupEvent::Check::LineLost);
-    });
+    // Packets and acknowledgements that no request awaits (the window closed, the transfer
+    // stopped) are dropped.
+    for (const auto family : {frames::BackupPacket, frames::BackupAck})
+        link.setHandler(family, [](Reply r) {
+            qCDebug(lcLink) << "backup reply dropped: no transfer awaits it, length" << int(r.size());
+        });
 }
 
 void BackupTransfer::attach(Listener listener)
 {
     listener_ = std::move(listener);
-    FormOn = true;
-    SectorSum = SectorCnt = SectorSum_temp = SectorCnt_temp = 0;
-    imageDownloaded = imageFromFile = 0;
+    attached_ = true;
+    packetTotal_ = packetsDone_ = downloadedPackets_ = 0;
+    hasDownload_ = hasOpenedFile_ = false;
     state_ = State::Idle;
 }
 
 void BackupTransfer::detach()
 {
-    FormOn = false;
+    attached_ = false;
     listener_ = nullptr;
     state_ = State::Idle; // a transfer in progress is abandoned
 }
@@ -80,10 +77,10 @@ void BackupTransfer::progress(BackupEvent::Kind kind, bool reading, int done, in
 
 void BackupTransfer::stop(BackupEvent::Check check, int gotPacket, int gotTotal, int total)
 {
-    qCDebug(lcLink) << "backup transfer stopped at packet" << Send_cnt << "check" << int(check);
+    qCDebug(lcLink) << "backup transfer stopped at packet" << packetAsked_ << "check" << int(check);
     const bool reading = state_ == State::Reading;
     state_ = State::Idle;
-    stopped_ = BackupEvent::Stop{check, Send_cnt, gotPacket, gotTotal, total};
+    stopped_ = BackupEvent::Stop{check, packetAsked_, gotPacket, gotTotal, total};
     BackupEvent e;
     e.kind = BackupEvent::Kind::Stopped;
     e.reading = reading;
@@ -95,13 +92,13 @@ BackupTransfer::Start BackupTransfer::startDownload()
 {
     // Whatever the image held is no longer a complete download or an opened file: a download
     // that stops part-way must leave nothing to save or upload. It starts at packet 1.
-    imageDownloaded = imageFromFile = 0;
-    SectorCnt = 0;
+    hasDownload_ = hasOpenedFile_ = false;
+    packetsDone_ = 0;
     completed_ = false;
     sizeOnly_ = false;
     stopped_.reset();
     state_ = State::Reading;
-    if (RequestBackupPacket())
+    if (requestPacket())
         return Start::Started;
     state_ = State::Idle;
     return Start::LineRefused;
@@ -117,77 +114,105 @@ BackupTransfer::Start BackupTransfer::startSizeRead()
 
 BackupTransfer::Start BackupTransfer::startUpload()
 {
-    if (imageFromFile != 1)
+    if (!hasOpenedFile_)
         return Start::NothingOpened;
-    SectorCnt = 0;
+    packetsDone_ = 0;
     completed_ = false;
     stopped_.reset();
     state_ = State::Writing;
-    if (SendBackupPacket())
+    if (sendPacket())
         return Start::Started;
     state_ = State::Idle;
     return Start::LineRefused;
 }
 
-bool BackupTransfer::RequestBackupPacket()
+bool BackupTransfer::requestPacket()
 {
-    const char f[4] = {char(frames::BackupReadStart), char(kReadOp), char(SectorCnt + 1),
+    const char f[4] = {char(frames::BackupReadStart), char(kReadOp), char(packetsDone_ + 1),
                        char(frames::endByteOf(frames::BackupReadStart))};
-    Send_cnt = SectorCnt + 1;
-    return link_.send(packetRequest(QByteArray(f, 4), kReadWaitTicks)) == SendOutcome::Sent;
+    packetAsked_ = packetsDone_ + 1;
+    return link_.send(packetRequest(QByteArray(f, 4), kReadWaitTicks),
+                      [this](const Completion &done) { onCompletion(done); })
+        == SendOutcome::Sent;
 }
 
-bool BackupTransfer::SendBackupPacket()
+bool BackupTransfer::sendPacket()
 {
     QByteArray f(kFrameSize, '\0');
     f[0] = char(frames::BackupWriteStart);
-    f[1] = char(SectorSum);
-    f[2] = char(SectorCnt + 1);
-    Send_cnt = SectorCnt + 1;
+    f[1] = char(packetTotal_);
+    f[2] = char(packetsDone_ + 1);
+    packetAsked_ = packetsDone_ + 1;
     unsigned sum = 0;
-    const auto &data = image.slot(SectorCnt);
+    const auto &data = image_.slot(packetsDone_);
     for (int j = 1; j <= BackupImage::kPacketSize; ++j) {
         f[kDataAt + j - 1] = char(data[std::size_t(j)]);
         sum += data[std::size_t(j)];
     }
     f[kSumAt] = char(sum);
     f[kFrameSize - 1] = char(frames::endByteOf(frames::BackupWriteStart));
-    return link_.send(packetRequest(f, kWriteWaitTicks)) == SendOutcome::Sent;
+    return link_.send(packetRequest(f, kWriteWaitTicks), [this](const Completion &done) { onCompletion(done); })
+        == SendOutcome::Sent;
 }
 
-void BackupTransfer::OnBackupPacket(Reply r)
+void BackupTransfer::onCompletion(const Completion &done)
 {
-    const int L = int(r.size());
-    // Packets nobody waits for (window closed, no download running) are dropped.
-    if (!FormOn || state_ != State::Reading) {
-        qCDebug(lcLink) << "backup packet dropped: no download running";
+    // A transfer abandoned meanwhile (the window closed) awaits nothing.
+    if (!attached_ || state_ == State::Idle)
         return;
+    switch (done.kind) {
+    case Completion::Kind::Answered:
+        if (state_ == State::Reading && done.reply[0] == frames::BackupPacket)
+            onPacket(done.reply);
+        else if (state_ == State::Writing && done.reply[0] == frames::BackupAck)
+            onAck(done.reply);
+        else
+            stop(BackupEvent::Check::Cut);
+        break;
+    // Something that was not the awaited packet or acknowledgement (a reply cut in two, a stray
+    // one): no next request will leave.
+    case Completion::Kind::OtherReply:
+        stop(BackupEvent::Check::Cut);
+        break;
+    case Completion::Kind::NoAnswer:
+        stop(BackupEvent::Check::NoAnswer);
+        break;
+    case Completion::Kind::LineLost:
+        stop(BackupEvent::Check::LineLost);
+        break;
+    case Completion::Kind::Dropped:
+        break;
     }
-    if (L == 4 && r[3] == frames::BackupReadStart && r[1] == kRefusal) {
+}
+
+void BackupTransfer::onPacket(Reply r)
+{
+    const int length = int(r.size());
+    if (length == 4 && r[3] == frames::BackupReadStart && r[1] == kRefusal) {
         stop(BackupEvent::Check::Refused);
         return;
     }
-    if (L != kFrameSize || r[kFrameSize - 1] != frames::BackupReadStart) {
-        qCDebug(lcLink) << "backup packet dropped: length" << L;
+    if (length != kFrameSize || r[kFrameSize - 1] != frames::BackupReadStart) {
+        qCDebug(lcLink) << "backup packet refused: length" << length;
+        stop(BackupEvent::Check::Cut);
         return;
     }
     const int n = r[1], p = r[2];
-    if (n < 1 || n > kMaxPackets || p != Send_cnt || p > n) {
-        qCDebug(lcLink) << "backup packet refused: total" << n << "packet" << p << "awaited" << Send_cnt;
+    if (n < 1 || n > kMaxPackets || p != packetAsked_ || p > n) {
+        qCDebug(lcLink) << "backup packet refused: total" << n << "packet" << p << "awaited" << packetAsked_;
         stop(BackupEvent::Check::PacketNumber, p, n);
         return;
     }
     // Packet 1's total holds to the end: a memory whose size moves cannot be saved as one.
-    if (p > 1 && n != SectorSum) {
-        qCDebug(lcLink) << "backup packet" << p << "refused: total" << n << "after" << SectorSum;
-        stop(BackupEvent::Check::TotalChanged, p, n, SectorSum);
+    if (p > 1 && n != packetTotal_) {
+        qCDebug(lcLink) << "backup packet" << p << "refused: total" << n << "after" << packetTotal_;
+        stop(BackupEvent::Check::TotalChanged, p, n, packetTotal_);
         return;
     }
-    SectorCnt_temp = p;
-    SectorSum = n;
-    SectorSum_temp = n;
+    packetTotal_ = n;
+    downloadedPackets_ = n;
     unsigned sum = 0;
-    auto &slot = image.slot(SectorCnt);
+    auto &slot = image_.slot(packetsDone_);
     for (int j = 1; j <= BackupImage::kPacketSize; ++j) {
         slot[std::size_t(j)] = r[j + 2];
         sum += r[j + 2];
@@ -199,16 +224,17 @@ void BackupTransfer::OnBackupPacket(Reply r)
     }
     if (sizeOnly_) {
         sizeOnly_ = false;
-        SectorCnt = SectorSum = 0;
+        packetsDone_ = packetTotal_ = 0;
         state_ = State::Idle;
         standPackets_ = n;
+        progress(BackupEvent::Kind::Sized, true, 1, n);
         return;
     }
     if (p == n) {
-        SectorCnt = 0;
-        SectorSum = 0;
-        imageDownloaded = 1;
-        imageFromFile = 0;
+        packetsDone_ = 0;
+        packetTotal_ = 0;
+        hasDownload_ = true;
+        hasOpenedFile_ = false;
         state_ = State::Idle;
         completed_ = true;
     }
@@ -217,17 +243,16 @@ void BackupTransfer::OnBackupPacket(Reply r)
         progress(BackupEvent::Kind::Finished, true, p, n);
         return;
     }
-    ++SectorCnt;
-    carriedOn_ = true;
-    if (!RequestBackupPacket())
+    ++packetsDone_;
+    if (!requestPacket())
         stop(BackupEvent::Check::Line);
 }
 
-void BackupTransfer::OnBackupAck(Reply r)
+void BackupTransfer::onAck(Reply r)
 {
-    // Acknowledgements nobody waits for, and short ones, are dropped as read packets are.
-    if (!FormOn || state_ != State::Writing || int(r.size()) < 4) {
-        qCDebug(lcLink) << "backup acknowledgement dropped: length" << int(r.size());
+    if (int(r.size()) < 4) {
+        qCDebug(lcLink) << "backup acknowledgement refused: length" << int(r.size());
+        stop(BackupEvent::Check::Cut);
         return;
     }
     const bool wellEnded = r[3] == frames::BackupWriteStart;
@@ -239,46 +264,31 @@ void BackupTransfer::OnBackupAck(Reply r)
                                           : BackupEvent::Warning::TotalOutOfRange;
         report(e);
     }
-    if (!(r[2] == Send_cnt && r[1] == kAckTaken && r[2] <= SectorSum && wellEnded)) {
+    if (!(r[2] == packetAsked_ && r[1] == kAckTaken && r[2] <= packetTotal_ && wellEnded)) {
         qCDebug(lcLink) << "backup acknowledgement refused: status" << r[1] << "packet" << r[2] << "awaited"
-                        << Send_cnt;
+                        << packetAsked_;
         stop(BackupEvent::Check::Acknowledgement, r[2], r[1]);
         return;
     }
-    const bool last = Send_cnt == SectorSum;
+    const bool last = packetAsked_ == packetTotal_;
     if (last) {
-        SectorCnt = 0;
+        packetsDone_ = 0;
         state_ = State::Idle;
         completed_ = true;
     }
-    progress(BackupEvent::Kind::Progress, false, Send_cnt, SectorSum);
+    progress(BackupEvent::Kind::Progress, false, packetAsked_, packetTotal_);
     if (last) {
-        progress(BackupEvent::Kind::Finished, false, Send_cnt, SectorSum);
+        progress(BackupEvent::Kind::Finished, false, packetAsked_, packetTotal_);
         return;
     }
-    ++SectorCnt;
-    carriedOn_ = true;
-    if (!SendBackupPacket())
+    ++packetsDone_;
+    if (!sendPacket())
         stop(BackupEvent::Check::Line);
-}
-
-void BackupTransfer::afterDecode(int replyLength)
-{
-    const bool carriedOn = carriedOn_;
-    carriedOn_ = false;
-    if (!FormOn || state_ == State::Idle || carriedOn)
-        return;
-    // Nothing came, or something that was not the awaited packet or acknowledgement (a reply
-    // cut in two, a stray one): no next request will leave, so say so now.
-    if (replyLength == 0)
-        stop(BackupEvent::Check::NoAnswer);
-    else
-        stop(BackupEvent::Check::Cut);
 }
 
 bool BackupTransfer::save(const QString &fileName, FileRefusal *refusal)
 {
-    return hasDownload() && writeBackupFile(fileName, image.packets(SectorSum_temp), refusal);
+    return hasDownload() && writeBackupFile(fileName, image_.packets(downloadedPackets_), refusal);
 }
 
 BackupTransfer::Opened BackupTransfer::open(const QString &fileName)
@@ -298,16 +308,16 @@ BackupTransfer::Opened BackupTransfer::load(const BackupFileContents &file)
         return out;
     // Starts over: no write continues across a newly opened file.
     state_ = State::Idle;
-    SectorSum = 0;
-    SectorCnt = 0;
-    out.packets = image.load(file.data);
-    imageDownloaded = 0;
+    packetTotal_ = 0;
+    packetsDone_ = 0;
+    out.packets = image_.load(file.data);
+    hasDownload_ = false;
     if (file.status == BackupFileStatus::TooLong) {
-        imageFromFile = 0;
+        hasOpenedFile_ = false;
         return out;
     }
-    SectorSum = out.packets;
-    imageFromFile = 1;
+    packetTotal_ = out.packets;
+    hasOpenedFile_ = true;
     return out;
 }
 

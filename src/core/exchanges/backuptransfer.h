@@ -19,6 +19,7 @@ struct BackupEvent
         Finished, // ... and it was the last one
         Stopped,  // the transfer ended short: `stop` says why
         Warning,  // the stand's acknowledgement flagged the packet numbers: `warning`
+        Sized,    // a size read found the stand's packet total: `total`
     };
     enum class Warning { TotalOutOfRange, PacketPastTotal };
     // The check that stopped a transfer.
@@ -40,15 +41,14 @@ struct BackupEvent
 };
 
 // Reads the stand's settings memory into the image and writes it back, packet by packet. Each
-// accepted reply sends the next request from within its handler, in the same tick.
+// packet's request carries its own completion, which sends the next one in the same tick.
 class BackupTransfer
 {
 public:
     static constexpr int kMaxPackets = 120;
     using Listener = std::function<void(const BackupEvent &)>;
 
-    // Takes the AA and BA replies of the link, and sees its every decode, for the life of the
-    // link.
+    // Takes the AA and BA replies that no packet request awaits, for the life of the link.
     explicit BackupTransfer(LinkEngine &link);
 
     enum class State { Idle, Reading, Writing };
@@ -58,6 +58,7 @@ public:
     // that come while nobody holds it are dropped.
     void attach(Listener listener);
     void detach();
+    bool attached() const { return attached_; }
 
     enum class Start { Started, NothingOpened, LineRefused };
     Start startDownload();
@@ -69,7 +70,9 @@ public:
     std::optional<int> standPackets() const { return standPackets_; }
 
     // A complete download is held, ready to be saved.
-    bool hasDownload() const { return imageDownloaded == 1; }
+    bool hasDownload() const { return hasDownload_; }
+    // A whole file (or a memory in hand) is held, ready to be uploaded.
+    bool hasOpenedFile() const { return hasOpenedFile_; }
     // Writes the complete download; false when there is none or the file cannot be written.
     // `refusal` says why a target that is no regular file was left alone.
     bool save(const QString &fileName, FileRefusal *refusal = nullptr);
@@ -86,32 +89,29 @@ public:
     // The same for a memory held in hand, as a download of another stand.
     Opened take(const QByteArray &memory);
     // The complete download, empty when there is none.
-    QByteArray download() const { return hasDownload() ? image.packets(SectorSum_temp) : QByteArray(); }
+    QByteArray download() const { return hasDownload() ? image_.packets(downloadedPackets_) : QByteArray(); }
+    // Packets 1..count of the image, whatever it holds.
+    QByteArray imagePackets(int count) const { return image_.packets(count); }
+
+    // The packets of the transfer under way, or of the file opened for an upload.
+    int packetTotal() const { return packetTotal_; }
+    // The packets of the last complete download.
+    int downloadedPackets() const { return downloadedPackets_; }
+    // The packet (1-based) whose request went last.
+    int packetAsked() const { return packetAsked_; }
+    // The packets that went through in the transfer under way; 0 once it is over.
+    int packetsDone() const { return packetsDone_; }
 
     // The last transfer went through to its last packet.
     bool completed() const { return completed_; }
     std::optional<BackupEvent::Stop> stopped() const { return stopped_; }
 
-    bool RequestBackupPacket();
-    bool SendBackupPacket();
-    void OnBackupPacket(Reply r);
-    void OnBackupAck(Reply r);
-    // The end of every decode: a transfer that this decode did not carry on has stopped.
-    void afterDecode(int replyLength);
-
-    BackupImage image;
-    int imageDownloaded = 0;
-    int imageFromFile = 0;
-
-    // Transfer state, as the window's members.
-    bool FormOn = false;
-    int SectorSum = 0;
-    int SectorCnt = 0;
-    int Send_cnt = 0;
-    int SectorCnt_temp = 0;
-    int SectorSum_temp = 0;
-
 private:
+    bool requestPacket();
+    bool sendPacket();
+    void onCompletion(const Completion &done);
+    void onPacket(Reply r);
+    void onAck(Reply r);
     void report(const BackupEvent &event);
     void progress(BackupEvent::Kind kind, bool reading, int done, int total);
     // A transfer that ends without completing: say why and let the user try again.
@@ -120,8 +120,15 @@ private:
 
     LinkEngine &link_;
     Listener listener_;
+    BackupImage image_;
     State state_ = State::Idle;
-    bool carriedOn_ = false; // the decode running now sent the next request
+    bool attached_ = false;
+    bool hasDownload_ = false;
+    bool hasOpenedFile_ = false;
+    int packetTotal_ = 0;
+    int packetsDone_ = 0;
+    int packetAsked_ = 0;
+    int downloadedPackets_ = 0;
     bool completed_ = false;
     std::optional<BackupEvent::Stop> stopped_;
     bool sizeOnly_ = false;

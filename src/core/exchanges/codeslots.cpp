@@ -158,14 +158,43 @@ CodeReply decodeCodeReply(Reply r, std::optional<std::uint8_t> asked)
     return out;
 }
 
-SendOutcome CodeSlots::request(const QByteArray &frame)
+SendOutcome CodeSlots::request(const QByteArray &frame, FamilySet awaits, CompletionHandler done)
 {
     Request r;
     r.frame = frame;
-    r.awaits = familyBit(frames::CodeReply) | familyBit(frames::WriteAck);
+    r.awaits = awaits;
     r.settleTicks = kReplyWaitTicks;
     r.reportMissing = true;
-    return link_.send(r);
+    return link_.send(r, std::move(done));
+}
+
+WriteAck decodeWriteAck(Reply r)
+{
+    WriteAck ack;
+    ack.wellFormed = int(r.size()) == 4;
+    ack.accepted = ack.wellFormed && r[2] == 0x00;
+    if (!ack.wellFormed)
+        qCDebug(lcLink) << "write acknowledgement refused: length" << int(r.size());
+    return ack;
+}
+
+SendOutcome CodeSlots::readSlot(std::uint8_t slot, AnswerHandler<CodeReply> done)
+{
+    return request(slotRequestFrame(slot, SlotOperation::Read), familyBit(frames::CodeReply),
+                   answerWith<CodeReply>([slot](Reply r) { return decodeCodeReply(r, slot); }, std::move(done)));
+}
+
+SendOutcome CodeSlots::writeSlot(std::uint8_t slot, std::uint8_t baudIndex, const QByteArray &code,
+                                 AnswerHandler<WriteAck> done)
+{
+    return request(slotWriteFrame(slot, baudIndex, code), familyBit(frames::WriteAck),
+                   answerWith<WriteAck>(decodeWriteAck, std::move(done)));
+}
+
+SendOutcome CodeSlots::deleteSlot(std::uint8_t slot, AnswerHandler<bool> done)
+{
+    return request(slotRequestFrame(slot, SlotOperation::Delete), kSlotReplies,
+                   answerWith<bool>([](Reply) { return true; }, std::move(done)));
 }
 
 WriteResult CodeSlots::WriteCodeSlot(std::uint8_t slot, std::uint8_t baudIndex, const QString &text, CodeForm form,
@@ -201,17 +230,6 @@ SendOutcome CodeSlots::DeleteCodeSlot(std::uint8_t slot, const QString &caption)
         asked_ = slot;
     }
     return sent;
-}
-
-WriteAck CodeSlots::OnWriteAck(Reply r) const
-{
-    WriteAck ack;
-    ack.wellFormed = int(r.size()) == 4;
-    ack.accepted = ack.wellFormed && r[2] == 0x00;
-    ack.caption = writeCaption_;
-    if (!ack.wellFormed)
-        qCDebug(lcLink) << "write acknowledgement refused: length" << int(r.size());
-    return ack;
 }
 
 } // namespace stand

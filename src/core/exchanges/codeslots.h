@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Stand console team
 #pragma once
 
+#include "core/exchanges/answer.h"
 #include "core/link/linkengine.h"
 #include "core/text/catalogue.h"
 
@@ -58,13 +59,14 @@ struct CodeReply
 // `asked`: the slot the request named, which the reply must name too.
 CodeReply decodeCodeReply(Reply r, std::optional<std::uint8_t> asked = std::nullopt);
 
-// A decoded write acknowledgement, with the caption of the write it answers.
+// A decoded write acknowledgement.
 struct WriteAck
 {
     bool wellFormed = false; // exactly 4 bytes
     bool accepted = false;   // result byte 00
-    QString caption;
 };
+
+WriteAck decodeWriteAck(Reply r);
 
 struct WriteResult
 {
@@ -87,10 +89,21 @@ public:
     SendOutcome DeleteCodeSlot(std::uint8_t slot, const QString &caption);
 
     CodeReply OnCodeReply(Reply r) const { return decodeCodeReply(r, asked_); }
-    WriteAck OnWriteAck(Reply r) const;
+    WriteAck OnWriteAck(Reply r) const { return decodeWriteAck(r); }
+    // The caption of the last write or delete sent.
+    QString writeCaption() const { return writeCaption_; }
+
+    // The same exchanges by bytes, each ending in its answer: a read in the slot's code (which
+    // must name that slot), a write in the stand's acknowledgement, a delete in whatever the
+    // stand answers.
+    SendOutcome readSlot(std::uint8_t slot, AnswerHandler<CodeReply> done);
+    SendOutcome writeSlot(std::uint8_t slot, std::uint8_t baudIndex, const QByteArray &code,
+                          AnswerHandler<WriteAck> done);
+    SendOutcome deleteSlot(std::uint8_t slot, AnswerHandler<bool> done);
 
 private:
-    SendOutcome request(const QByteArray &frame);
+    SendOutcome request(const QByteArray &frame, FamilySet awaits = kSlotReplies, CompletionHandler done = {});
+    static constexpr FamilySet kSlotReplies = familyBit(frames::CodeReply) | familyBit(frames::WriteAck);
 
     LinkEngine &link_;
     QString writeCaption_;

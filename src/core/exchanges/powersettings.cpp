@@ -32,7 +32,7 @@ QByteArray powerReadFrame()
 PowerValues powerValuesOf(const PowerControls &c)
 {
     PowerValues v;
-    v.mode = std::uint8_t((c.functionUsed ? 0 : 1) + (c.infrared ? 2 : 0));
+    v.mode = PowerValues::modeOf(c.functionUsed, c.infrared);
     v.delay = std::uint8_t(c.delayPosition * 5 + 10);
     v.count = std::uint8_t(c.countPosition + 1);
     v.minutes = std::uint8_t(c.minutesPosition + 1);
@@ -96,7 +96,7 @@ PowerFill powerFillOf(const PowerValues &v, int delayItems, int countItems, int 
     return out;
 }
 
-SendOutcome PowerSettings::request(const QByteArray &frame, PowerWait wait)
+SendOutcome PowerSettings::request(const QByteArray &frame, PowerWait wait, CompletionHandler done)
 {
     Request r;
     r.frame = frame;
@@ -107,7 +107,18 @@ SendOutcome PowerSettings::request(const QByteArray &frame, PowerWait wait)
         r.pacingTicks = kWaitTicks;
     r.reportMissing = true;
     r.refuseWhileBusy = true;
-    return link_.send(r);
+    return link_.send(r, std::move(done));
+}
+
+SendOutcome PowerSettings::readValues(AnswerHandler<PowerReply> done)
+{
+    return request(powerReadFrame(), PowerWait::ArmTimeout, answerWith<PowerReply>(decodePowerReply, std::move(done)));
+}
+
+SendOutcome PowerSettings::writeValues(const PowerValues &values, AnswerHandler<PowerReply> done)
+{
+    return request(powerWriteFrame(values), PowerWait::ArmTimeout,
+                   answerWith<PowerReply>(decodePowerReply, std::move(done)));
 }
 
 PowerSettings::WriteResult PowerSettings::WritePowerSettings(const QString &delayText, const QString &countText,

@@ -14,10 +14,22 @@ namespace stand {
 // The stand's projector power record: delayed power-off and the input code sent after power-on.
 struct PowerValues
 {
-    std::uint8_t mode = 0;    // bit 0: function not used; bit 1: sent by infrared
+    std::uint8_t mode = 0;    // as the stand keeps it: inputCodeUsed() and infrared() read it
     std::uint8_t delay = 0;   // seconds after power-on
     std::uint8_t count = 0;   // times the code is sent
     std::uint8_t minutes = 0; // power-off delay
+
+    static constexpr std::uint8_t kNotUsedBit = 0x01;
+    static constexpr std::uint8_t kInfraredBit = 0x02;
+    static constexpr std::uint8_t modeOf(bool inputCodeUsed, bool infrared)
+    {
+        return std::uint8_t((inputCodeUsed ? 0 : kNotUsedBit) | (infrared ? kInfraredBit : 0));
+    }
+    // The input code is sent after power-on ...
+    constexpr bool inputCodeUsed() const { return !(mode & kNotUsedBit); }
+    // ... by infrared, not over RS-232.
+    constexpr bool infrared() const { return mode & kInfraredBit; }
+    friend bool operator==(const PowerValues &, const PowerValues &) = default;
 };
 
 // The values a power write may carry: standctl takes no others, from its options or from a
@@ -37,11 +49,11 @@ QByteArray powerReadFrame();
 // What the controls hold, as list positions (-1: nothing selected).
 struct PowerControls
 {
-    bool functionUsed = false; // Check1
-    bool infrared = false;     // Option7
-    int delayPosition = -1;    // Combo5
-    int countPosition = -1;    // Combo6
-    int minutesPosition = -1;  // Combo7
+    bool functionUsed = false; // the input code is sent after power-on
+    bool infrared = false;     // ... by infrared
+    int delayPosition = -1;    // in the delay list: 10, 15 .. 60 s
+    int countPosition = -1;    // in the count list: 1 .. 10
+    int minutesPosition = -1;  // in the power-off delay list: 1 .. 10 min
 };
 PowerValues powerValuesOf(const PowerControls &c);
 
@@ -98,8 +110,12 @@ public:
 
     PowerReply OnPowerReply(Reply r) const { return decodePowerReply(r); }
 
+    // The same by values, each ending in the stand's power reply.
+    SendOutcome readValues(AnswerHandler<PowerReply> done);
+    SendOutcome writeValues(const PowerValues &values, AnswerHandler<PowerReply> done);
+
 private:
-    SendOutcome request(const QByteArray &frame, PowerWait wait);
+    SendOutcome request(const QByteArray &frame, PowerWait wait, CompletionHandler done = {});
 
     LinkEngine &link_;
 };

@@ -40,7 +40,7 @@ QByteArray sensitivityFrame(bool set, int levelIndex)
     return QByteArray(f, 4);
 }
 
-SendOutcome ServiceRequests::WriteSerial(std::int32_t number)
+SendOutcome ServiceRequests::WriteSerial(std::int32_t number, AnswerHandler<SerialReply> done)
 {
     Request r;
     r.frame = serialWriteFrame(number);
@@ -50,10 +50,10 @@ SendOutcome ServiceRequests::WriteSerial(std::int32_t number)
     r.decode = Decode::AsBefore;
     r.refuseWhileBusy = true;
     r.armBeforeWrite = true;
-    return link_.send(r);
+    return link_.send(r, answerWith<SerialReply>(decodeSerialReply, std::move(done)));
 }
 
-SendOutcome ServiceRequests::ReadSerial()
+SendOutcome ServiceRequests::ReadSerial(AnswerHandler<SerialReply> done)
 {
     Request r;
     r.frame = serialReadFrame();
@@ -61,10 +61,10 @@ SendOutcome ServiceRequests::ReadSerial()
     r.pacingTicks = kReadPacing;
     r.decode = Decode::AsBefore;
     r.armBeforeWrite = true;
-    return link_.send(r);
+    return link_.send(r, answerWith<SerialReply>(decodeSerialReply, std::move(done)));
 }
 
-SendOutcome ServiceRequests::sensitivity(bool set, int levelIndex)
+SendOutcome ServiceRequests::sensitivity(bool set, int levelIndex, AnswerHandler<std::optional<int>> done)
 {
     if (link_.busy())
         return SendOutcome::Busy;
@@ -75,17 +75,17 @@ SendOutcome ServiceRequests::sensitivity(bool set, int levelIndex)
     r.awaits = familyBit(frames::SensitivityReply);
     r.settleTicks = kSensitivityWait;
     r.reportMissing = true;
-    return link_.send(r);
+    return link_.send(r, answerWith<std::optional<int>>(decodeSensitivityReply, std::move(done)));
 }
 
-SendOutcome ServiceRequests::ReadSensitivity()
+SendOutcome ServiceRequests::ReadSensitivity(AnswerHandler<std::optional<int>> done)
 {
-    return sensitivity(false, 0);
+    return sensitivity(false, 0, std::move(done));
 }
 
-SendOutcome ServiceRequests::SetSensitivity(int levelIndex)
+SendOutcome ServiceRequests::SetSensitivity(int levelIndex, AnswerHandler<std::optional<int>> done)
 {
-    return sensitivity(true, levelIndex);
+    return sensitivity(true, levelIndex, std::move(done));
 }
 
 SendOutcome ServiceRequests::InitIcCard()
@@ -96,7 +96,7 @@ SendOutcome ServiceRequests::InitIcCard()
     return link_.send(r);
 }
 
-SerialReply ServiceRequests::OnSerialReply(Reply r) const
+SerialReply decodeSerialReply(Reply r)
 {
     SerialReply out;
     if (int(r.size()) == 3) {
@@ -121,9 +121,9 @@ SerialReply ServiceRequests::OnSerialReply(Reply r) const
     return out;
 }
 
-std::optional<int> ServiceRequests::OnSensitivityReply(Reply r) const
+std::optional<int> decodeSensitivityReply(Reply r)
 {
-    if (int(r.size()) != 4 || r[3] != frames::SensitivityStart || r[2] >= kLevels) {
+    if (int(r.size()) != 4 || r[3] != frames::SensitivityStart || r[2] >= ServiceRequests::kLevels) {
         qCDebug(lcLink) << "sensitivity reply ignored: length" << int(r.size());
         return std::nullopt;
     }

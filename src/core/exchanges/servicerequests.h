@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Stand console team
 #pragma once
 
+#include "core/exchanges/answer.h"
 #include "core/link/linkengine.h"
 
 #include <QByteArray>
@@ -25,6 +26,10 @@ struct SerialReply
     std::int32_t number = 0;
 };
 
+SerialReply decodeSerialReply(Reply r);
+// The level index now in force, when the reply is well formed.
+std::optional<int> decodeSensitivityReply(Reply r);
+
 // The exchange, with no window.
 class ServiceRequests
 {
@@ -36,18 +41,18 @@ public:
     // The link is pacing a command: the guarded requests are refused silently.
     bool busy() const { return link_.busy(); }
 
-    SendOutcome WriteSerial(std::int32_t number);
-    SendOutcome ReadSerial();
-    SendOutcome ReadSensitivity();
-    SendOutcome SetSensitivity(int levelIndex);
+    // Each may end in its answer; a serial number request waits only by its pacing.
+    SendOutcome WriteSerial(std::int32_t number, AnswerHandler<SerialReply> done = {});
+    SendOutcome ReadSerial(AnswerHandler<SerialReply> done = {});
+    SendOutcome ReadSensitivity(AnswerHandler<std::optional<int>> done = {});
+    SendOutcome SetSensitivity(int levelIndex, AnswerHandler<std::optional<int>> done = {});
     SendOutcome InitIcCard();
 
-    SerialReply OnSerialReply(Reply r) const;
-    // The level index now in force, when the reply is well formed.
-    std::optional<int> OnSensitivityReply(Reply r) const;
+    SerialReply OnSerialReply(Reply r) const { return decodeSerialReply(r); }
+    std::optional<int> OnSensitivityReply(Reply r) const { return decodeSensitivityReply(r); }
 
 private:
-    SendOutcome sensitivity(bool set, int levelIndex);
+    SendOutcome sensitivity(bool set, int levelIndex, AnswerHandler<std::optional<int>> done);
 
     LinkEngine &link_;
 };

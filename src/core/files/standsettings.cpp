@@ -27,8 +27,8 @@ QString formatStandSettings(const StandSettings &settings, const QString &headin
     if (const auto &p = settings.power)
         out += QStringLiteral("power %1 %2 %3 %4 %5\n")
                    .arg(p->minutes)
-                   .arg(QLatin1String(p->mode & 1 ? "off" : "on"))
-                   .arg(QLatin1String(p->mode & 2 ? "ir" : "rs232"))
+                   .arg(QLatin1String(p->inputCodeUsed() ? "on" : "off"))
+                   .arg(QLatin1String(p->infrared() ? "ir" : "rs232"))
                    .arg(p->delay)
                    .arg(p->count);
     return out;
@@ -88,7 +88,7 @@ bool parsePower(const QStringList &f, StandSettings &out)
         return false;
     PowerValues v;
     v.minutes = std::uint8_t(*minutes);
-    v.mode = std::uint8_t((off ? 1 : 0) | (ir ? 2 : 0));
+    v.mode = PowerValues::modeOf(!off, ir);
     v.delay = std::uint8_t(*delay);
     v.count = std::uint8_t(*count);
     out.power = v;

@@ -53,6 +53,12 @@ constexpr int longestReply(std::uint8_t family)
     }
 }
 
+// A byte that can begin a reply: the first byte of one of the families.
+constexpr bool beginsReply(std::uint8_t b)
+{
+    return longestReply(b) > 0;
+}
+
 constexpr std::uint8_t kConnectedCode = 0xFF;
 constexpr std::uint8_t kKeyCommandMarker = 0x05;
 constexpr std::uint8_t kIrLearningCode = 0x4D;

@@ -40,16 +40,6 @@ std::optional<int> HexPairToByte(QStringView text)
     return *high * 16 + *low;
 }
 
-int CheckCmd(std::uint8_t b)
-{
-    switch (b) {
-    case 0x6A: case 0x5A: case 0x7A: case 0x8A: case 0x9A: case 0xAA: case 0xBA: case 0xCA:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 QString hexDump(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());

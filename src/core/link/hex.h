@@ -19,9 +19,6 @@ std::optional<int> Hex2Data(QStringView text);
 inline constexpr int kBadHexPair = 256;
 std::optional<int> HexPairToByte(QStringView text);
 
-// 1 when the byte can begin a reply (one of the eight end bytes), else 0.
-int CheckCmd(std::uint8_t b);
-
 // "A5 00 FF" for logs and test messages.
 QString hexDump(const QByteArray &bytes);
 

@@ -21,7 +21,7 @@ constexpr int kMaxQuietWaitTicks = 75;
 constexpr int kReceiveSettleTicks = Line::kSerialReplyGapTicks;
 }
 
-bool LinkEngine::SendFrame(const QByteArray &frame)
+bool LinkEngine::writeFrame(const QByteArray &frame)
 {
     // The request's wait stands also when the line refuses, so the tick has work.
     wake();
@@ -41,54 +41,78 @@ bool LinkEngine::SendFrame(const QByteArray &frame)
 void LinkEngine::arm(const Request &request)
 {
     if (request.decode != Decode::AsBefore)
-        rec_Not_Decode = request.decode == Decode::Skip;
+        skipNextDecode_ = request.decode == Decode::Skip;
     if (request.settleTicks > 0)
-        rxSettleTicks = request.settleTicks;
+        rxSettleTicks_ = request.settleTicks;
     if (request.pacingTicks > 0)
-        txPacingTicks = request.pacingTicks;
+        txPacingTicks_ = request.pacingTicks;
     if (request.reportMissing)
-        replyPending = true;
+        replyPending_ = true;
     awaited_ = request.awaits;
+    pacingWait_ = request.awaits != 0 && request.settleTicks == 0 && request.pacingTicks > 0;
 }
 
-SendOutcome LinkEngine::send(const Request &request)
+void LinkEngine::complete(Completion::Kind kind, Reply reply)
+{
+    if (!inFlight_)
+        return;
+    const CompletionHandler done = std::exchange(inFlight_, nullptr);
+    done(Completion{kind, reply});
+}
+
+void LinkEngine::pacingRanOut()
+{
+    // Bytes under way: their decode ends the wait.
+    if (!pacingWait_ || rxSettleTicks_ > 0 || !rxRing_.isEmpty())
+        return;
+    pacingWait_ = false;
+    awaited_ = 0;
+    if (replyPending_)
+        reportMissingAnswer();
+    complete(Completion::Kind::NoAnswer);
+}
+
+SendOutcome LinkEngine::send(const Request &request, CompletionHandler done)
 {
     if (request.refuseWhileBusy && busy())
         return SendOutcome::Busy;
-    // Whatever answers now answers this request, not the port probe.
+    // Whatever answers now answers this request, not the port probe nor an earlier request.
     probeAnswer_ = ProbeAnswer::None;
+    complete(Completion::Kind::Dropped);
     if (request.armBeforeWrite)
         arm(request);
-    if (!SendFrame(request.frame))
+    if (!writeFrame(request.frame))
         return SendOutcome::NoPort;
     if (!request.armBeforeWrite)
         arm(request);
+    if (request.awaits != 0)
+        inFlight_ = std::move(done);
     return SendOutcome::Sent;
 }
 
-SendOutcome LinkEngine::probe()
+SendOutcome LinkEngine::probe(CompletionHandler done)
 {
     // A new line: what waits from before (the tail of a reply to another program, an
     // interrupted transfer) is no answer to this probe.
-    if (!rxRing.isEmpty()) {
-        qCDebug(lcLink) << "dropped on opening:" << rxRing.waiting() << "bytes";
-        rxRing = RxRing{};
+    if (!rxRing_.isEmpty()) {
+        qCDebug(lcLink) << "dropped on opening:" << rxRing_.waiting() << "bytes";
+        rxRing_ = RxRing{};
     }
-    return sendProbe(ProbeAnswer::First);
+    return sendProbe(ProbeAnswer::First, std::move(done));
 }
 
-SendOutcome LinkEngine::sendProbe(ProbeAnswer answer)
+SendOutcome LinkEngine::sendProbe(ProbeAnswer answer, CompletionHandler done)
 {
     Request r;
     r.frame = frames::portProbe();
     r.awaits = familyBit(frames::StatusReply);
     r.settleTicks = kProbeSettleTicks;
     r.armBeforeWrite = true;
-    const SendOutcome outcome = send(r);
+    const SendOutcome outcome = send(r, std::move(done));
     // Key commands that waited for a port hold back until the probe's exchange is over: their
     // answers would otherwise run into the connection reply and read as one wrong reply. Keys
     // pressed later go out as always.
-    probeWaiting_ = outcome == SendOutcome::Sent && !txQueue.isEmpty();
+    probeWaiting_ = outcome == SendOutcome::Sent && !txQueue_.isEmpty();
     if (outcome == SendOutcome::Sent)
         probeAnswer_ = answer;
     return outcome;
@@ -99,7 +123,7 @@ SendOutcome LinkEngine::sendProbe(ProbeAnswer answer)
 bool LinkEngine::staleAnswer()
 {
     const ProbeAnswer answer = std::exchange(probeAnswer_, ProbeAnswer::None);
-    if (answer != ProbeAnswer::First || replyLength == 0)
+    if (answer != ProbeAnswer::First || replyLength_ == 0)
         return false;
     const Reply r = lastReply();
     if (r[0] == frames::StatusReply && r.size() == 4 && r[3] == frames::KeyStart)
@@ -110,34 +134,37 @@ bool LinkEngine::staleAnswer()
     quietBudgetTicks_ = kMaxQuietWaitTicks;
     probeWaiting_ = true;
     // Quiet for this long, then the probe goes again; every arrival starts the count anew.
-    rxSettleTicks = kReceiveSettleTicks;
+    rxSettleTicks_ = kReceiveSettleTicks;
     return true;
 }
 
 void LinkEngine::resendProbe()
 {
-    if (!rxRing.isEmpty()) {
-        qCDebug(lcLink) << "dropped before probing again:" << rxRing.waiting() << "bytes";
-        rxRing = RxRing{};
+    if (!rxRing_.isEmpty()) {
+        qCDebug(lcLink) << "dropped before probing again:" << rxRing_.waiting() << "bytes";
+        rxRing_ = RxRing{};
     }
-    if (sendProbe(ProbeAnswer::None) == SendOutcome::Sent)
+    // The probe's completion waits on for the second answer.
+    CompletionHandler probeDone = std::exchange(inFlight_, nullptr);
+    if (sendProbe(ProbeAnswer::None, probeDone) == SendOutcome::Sent)
         return;
     // The line went meanwhile: the probe's exchange ends as one with no answer.
+    inFlight_ = std::move(probeDone);
     probeWaiting_ = false;
-    replyLength = 0;
+    replyLength_ = 0;
     decode();
     LinkEvent done{LinkEvent::Kind::Decoded};
     report(done);
 }
 
-bool LinkEngine::EnqueueKeyCommand(std::uint8_t code, std::uint8_t pacingTicks, bool noDecode, int settleTicks)
+bool LinkEngine::queueKeyCommand(std::uint8_t code, std::uint8_t pacingTicks, bool noDecode, int settleTicks)
 {
     wake();
-    const bool queued = txQueue.push(TxSlot{code, pacingTicks, noDecode});
+    const bool queued = txQueue_.push(TxSlot{code, pacingTicks, noDecode});
     if (!queued)
         qCWarning(lcLink) << "key queue full, command refused:" << Qt::hex << code;
     if (settleTicks > 0)
-        rxSettleTicks = settleTicks;
+        rxSettleTicks_ = settleTicks;
     return queued;
 }
 
@@ -155,18 +182,18 @@ void LinkEngine::onReceived(const QByteArray &bytes)
     // Bytes that can begin no reply, with none begun, are dropped as they come; they neither
     // fill the ring nor hold open a wait that is already counting.
     qsizetype from = 0;
-    if (rxRing.isEmpty())
-        while (from < bytes.size() && CheckCmd(std::uint8_t(bytes[from])) == 0)
+    if (rxRing_.isEmpty())
+        while (from < bytes.size() && !frames::beginsReply(std::uint8_t(bytes[from])))
             ++from;
     // While the probe waits for the line to go quiet, every byte counts as noise.
     const bool awaitingQuiet = probeAnswer_ == ProbeAnswer::Resend;
     if (from == bytes.size()) {
-        if (rxSettleTicks == 0 || awaitingQuiet)
-            rxSettleTicks = line_ ? line_->replyGapTicks() : kReceiveSettleTicks;
+        if (rxSettleTicks_ == 0 || awaitingQuiet)
+            rxSettleTicks_ = line_ ? line_->replyGapTicks() : kReceiveSettleTicks;
         return;
     }
     const bool beyondAnyReply = replyRunTooLong();
-    const int dropped = rxRing.append(from == 0 ? bytes : bytes.mid(from));
+    const int dropped = rxRing_.append(from == 0 ? bytes : bytes.mid(from));
     // A flood would log a line per arrival: once when it starts, with the count when it ends.
     if (dropped > 0 && !overflowing_)
         qCWarning(lcLink) << "receive ring overflow: the oldest bytes give way";
@@ -174,24 +201,24 @@ void LinkEngine::onReceived(const QByteArray &bytes)
     overflowDropped_ += dropped;
     // A run longer than its family's longest reply is over, however much more comes: it is
     // taken when its settle runs out.
-    if (beyondAnyReply && rxSettleTicks > 0 && !awaitingQuiet)
+    if (beyondAnyReply && rxSettleTicks_ > 0 && !awaitingQuiet)
         return;
-    rxSettleTicks = line_ ? line_->replyGapTicks() : kReceiveSettleTicks;
+    rxSettleTicks_ = line_ ? line_->replyGapTicks() : kReceiveSettleTicks;
     // Where replies end late (a device server), one that is already whole need not wait: a
     // backup would otherwise wait that gap out at every packet.
-    if (rxSettleTicks > kReceiveSettleTicks && wholeReplyWaiting())
-        rxSettleTicks = 1;
+    if (rxSettleTicks_ > kReceiveSettleTicks && wholeReplyWaiting())
+        rxSettleTicks_ = 1;
 }
 
 std::optional<LinkEngine::ReplyRun> LinkEngine::replyRun() const
 {
-    int i = rxRing.rxReadIndex;
-    const int end = rxRing.rxWriteIndex;
-    while (i != end && CheckCmd(rxRing.at(i)) == 0)
+    int i = rxRing_.rxReadIndex;
+    const int end = rxRing_.rxWriteIndex;
+    while (i != end && !frames::beginsReply(rxRing_.at(i)))
         i = (i + 1) % RxRing::kSize;
     if (i == end)
         return std::nullopt;
-    return ReplyRun{rxRing.at(i), (end - i + RxRing::kSize) % RxRing::kSize};
+    return ReplyRun{rxRing_.at(i), (end - i + RxRing::kSize) % RxRing::kSize};
 }
 
 bool LinkEngine::replyRunTooLong() const
@@ -203,14 +230,16 @@ bool LinkEngine::replyRunTooLong() const
 bool LinkEngine::wholeReplyWaiting() const
 {
     const auto run = replyRun();
-    const int last = (rxRing.rxWriteIndex + RxRing::kSize - 1) % RxRing::kSize;
-    return run && run->length == frames::longestReply(run->family) && rxRing.at(last) == frames::endByteOf(run->family);
+    const int last = (rxRing_.rxWriteIndex + RxRing::kSize - 1) % RxRing::kSize;
+    return run && run->length == frames::longestReply(run->family) && rxRing_.at(last) == frames::endByteOf(run->family);
 }
 
 void LinkEngine::onLineLost()
 {
     report(LinkEvent{LinkEvent::Kind::LineLost});
     reportMissingAnswer();
+    pacingWait_ = false;
+    complete(Completion::Kind::LineLost);
 }
 
 void LinkEngine::tick()
@@ -224,59 +253,64 @@ void LinkEngine::tick()
 
 void LinkEngine::reset()
 {
-    txQueue = TxQueue{};
-    rxRing = RxRing{};
-    txPacingTicks = rxSettleTicks = 0;
-    replyPending = rec_Not_Decode = false;
+    txQueue_ = TxQueue{};
+    rxRing_ = RxRing{};
+    txPacingTicks_ = rxSettleTicks_ = 0;
+    replyPending_ = skipNextDecode_ = false;
     awaited_ = 0;
-    replyLength = 0;
+    replyLength_ = 0;
     probeWaiting_ = false;
     probeAnswer_ = ProbeAnswer::None;
     overflowing_ = false;
     overflowDropped_ = 0;
     sinceLastReply_ = 0;
+    pacingWait_ = false;
+    complete(Completion::Kind::Dropped);
 }
 
 void LinkEngine::abandonWait()
 {
-    rxRing = RxRing{};
-    rxSettleTicks = 0;
-    replyPending = false;
+    rxRing_ = RxRing{};
+    rxSettleTicks_ = 0;
+    replyPending_ = false;
     awaited_ = 0;
     probeWaiting_ = false;
     probeAnswer_ = ProbeAnswer::None;
+    pacingWait_ = false;
+    complete(Completion::Kind::LineLost);
 }
 
 void LinkEngine::runTick()
 {
     // Sending
-    if (txPacingTicks != 0) {
-        --txPacingTicks;
-    } else if (!txQueue.isEmpty() && !probeWaiting_) {
-        const TxSlot slot = txQueue.front();
+    if (txPacingTicks_ != 0) {
+        if (--txPacingTicks_ == 0)
+            pacingRanOut();
+    } else if (!txQueue_.isEmpty() && !probeWaiting_) {
+        const TxSlot slot = txQueue_.front();
         // A failed write leaves the command at the head; it is tried again next tick and
         // nothing is decoded meanwhile.
-        if (!SendFrame(frames::keyCommand(slot.code)))
+        if (!writeFrame(frames::keyCommand(slot.code)))
             return;
-        txPacingTicks = slot.pacingTicks;
-        rec_Not_Decode = slot.noDecode;
+        txPacingTicks_ = slot.pacingTicks;
+        skipNextDecode_ = slot.noDecode;
         probeAnswer_ = ProbeAnswer::None;
-        txQueue.pop();
+        txQueue_.pop();
     }
 
     // Settling. Bytes that reached the port while this thread was busy are part of the reply:
     // the timer may fire before their receive event, and would cut the reply in two.
     // A line that never goes quiet gets the probe all the same, once the budget is spent.
     if (probeAnswer_ == ProbeAnswer::Resend && --quietBudgetTicks_ <= 0) {
-        rxSettleTicks = 0;
+        rxSettleTicks_ = 0;
         resendProbe();
         return;
     }
-    if (rxSettleTicks < 1)
+    if (rxSettleTicks_ < 1)
         return;
-    if (rxSettleTicks == 1 && line_)
+    if (rxSettleTicks_ == 1 && line_)
         line_->drain();
-    if (--rxSettleTicks != 0)
+    if (--rxSettleTicks_ != 0)
         return;
 
     if (probeAnswer_ == ProbeAnswer::Resend) {
@@ -289,18 +323,20 @@ void LinkEngine::runTick()
         return;
     decode();
     LinkEvent done{LinkEvent::Kind::Decoded};
-    done.length = replyLength;
+    done.length = replyLength_;
     report(done);
 }
 
 void LinkEngine::decode()
 {
-    if (rec_Not_Decode) {
-        rec_Not_Decode = false;
+    if (skipNextDecode_) {
+        skipNextDecode_ = false;
         return;
     }
-    if (replyLength == 0) {
+    pacingWait_ = false;
+    if (replyLength_ == 0) {
         reportMissingAnswer();
+        complete(Completion::Kind::NoAnswer);
         return;
     }
     dispatchReply();
@@ -308,16 +344,16 @@ void LinkEngine::decode()
 
 void LinkEngine::extractReply()
 {
-    const int end = rxRing.rxWriteIndex;
+    const int end = rxRing_.rxWriteIndex;
     int n = 0;
     // Bytes before the first one that can begin a reply are dropped; from there on every
     // byte belongs to the reply.
-    while (rxRing.rxReadIndex != end) {
-        ReplyBuffer[static_cast<std::size_t>(n)] = rxRing.at(rxRing.rxReadIndex);
-        rxRing.rxReadIndex = (rxRing.rxReadIndex + 1) % RxRing::kSize;
-        n = n != 0 ? n + 1 : CheckCmd(ReplyBuffer[0]);
+    while (rxRing_.rxReadIndex != end) {
+        reply_[static_cast<std::size_t>(n)] = rxRing_.at(rxRing_.rxReadIndex);
+        rxRing_.rxReadIndex = (rxRing_.rxReadIndex + 1) % RxRing::kSize;
+        n = n != 0 ? n + 1 : int(frames::beginsReply(reply_[0]));
     }
-    replyLength = n;
+    replyLength_ = n;
     if (overflowing_) {
         qCWarning(lcLink) << "receive ring overflow over:" << overflowDropped_ << "bytes dropped";
         overflowing_ = false;
@@ -334,10 +370,10 @@ void LinkEngine::reportMissingAnswer()
     LinkEvent e{LinkEvent::Kind::NoAnswer};
     // While an event of ours is being shown (a message box), the missing answer is not a
     // second box.
-    e.waiting = replyPending && reporting_ == 0;
+    e.waiting = replyPending_ && reporting_ == 0;
     report(e);
     if (e.waiting)
-        replyPending = false;
+        replyPending_ = false;
 }
 
 void LinkEngine::dispatchReply()
@@ -345,8 +381,9 @@ void LinkEngine::dispatchReply()
     const Reply r = lastReply();
     const auto family = static_cast<frames::Family>(r[0]);
     // The answer the request waited for has come: no missing-answer box is due for it.
-    if ((awaited_ & familyBit(family)) || family == frames::WriteAck || family == frames::PowerReply) {
-        replyPending = false;
+    const bool awaited = awaited_ & familyBit(family);
+    if (awaited) {
+        replyPending_ = false;
         awaited_ = 0;
     }
     // A reply framed as its family's (not longer, and closed by its end byte) shows a stand on
@@ -361,11 +398,16 @@ void LinkEngine::dispatchReply()
     report(answered);
     if (family == frames::StatusReply)
         onStatusReply(r);
+    if (awaited && inFlight_) {
+        complete(Completion::Kind::Answered, r);
+        return;
+    }
     for (const auto &[handled, handler] : handlers_)
         if (handled == family) {
             handler(r);
             break;
         }
+    complete(Completion::Kind::OtherReply, r);
 }
 
 void LinkEngine::onStatusReply(Reply r)
@@ -389,8 +431,8 @@ void LinkEngine::report(const LinkEvent &event)
 
 LinkState LinkEngine::state() const
 {
-    return LinkState{txPacingTicks, rxSettleTicks, replyPending, rec_Not_Decode,
-                     replyLength,   !rxRing.isEmpty(), txQueue.waiting()};
+    return LinkState{txPacingTicks_, rxSettleTicks_,     replyPending_,       skipNextDecode_,
+                     replyLength_,   !rxRing_.isEmpty(), txQueue_.waiting(), bool(inFlight_)};
 }
 
 void LinkEngine::setHandler(frames::Family family, ReplyHandler handler)

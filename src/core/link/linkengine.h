@@ -67,6 +67,21 @@ enum class SendOutcome {
     NoPort,  // the line took nothing
 };
 
+// How a sent request ended. Its completion is called exactly once, from the tick.
+struct Completion
+{
+    enum class Kind {
+        Answered,   // a reply of an awaited family: `reply`, given to the completion only
+        OtherReply, // the wait ended with another family's reply (its handler had it): `reply`
+        NoAnswer,   // the wait ran out with nothing decodable
+        LineLost,   // the line went, or the port was given up, before an answer
+        Dropped,    // a newer request took the line, or the link was reset
+    };
+    Kind kind = Kind::NoAnswer;
+    Reply reply; // valid during the call only
+};
+using CompletionHandler = std::function<void(const Completion &)>;
+
 // What the link saw, as values; the front ends turn them into texts, lamps and exit statuses.
 struct LinkEvent
 {
@@ -93,15 +108,17 @@ struct LinkState
     int txPacingTicks = 0;
     int rxSettleTicks = 0;
     bool replyPending = false;
-    bool rec_Not_Decode = false;
+    bool skipNextDecode = false;
     int replyLength = 0;
     bool received = false; // bytes wait in the receive ring
     int queued = 0;        // key commands waiting to be sent
+    bool completionPending = false;
 };
 
 // The link state and the 20 ms tick: paces queued key commands onto the line, waits for the
-// line to settle, takes what arrived as one reply and hands it to its family's handler. Only
-// the link writes its counters and flags; exchanges say what they need through send().
+// line to settle and takes what arrived as one reply. A reply of a family the request in
+// flight awaits goes to that request's completion; any other goes to its family's handler.
+// Only the link writes its counters and flags; exchanges say what they need through send().
 class LinkEngine
 {
 public:
@@ -113,12 +130,15 @@ public:
     void setLine(Line *line) { line_ = line; }
 
     // Sends an exchange's frame at once, bypassing the queue, and arms the wait it asks for.
-    SendOutcome send(const Request &request);
-    // The port probe, as every opening of a port sends it.
-    SendOutcome probe();
+    // When it was sent and awaits a family, `done` is called once, when its wait ends: at the
+    // first decode after it, or for a request that waits only by its pacing, when that runs
+    // out. A request still waiting is dropped by the next one sent with a completion.
+    SendOutcome send(const Request &request, CompletionHandler done = {});
+    // The port probe, as every opening of a port sends it; `done` has the connection reply.
+    SendOutcome probe(CompletionHandler done = {});
     // Queues a key command for the tick; false when the queue is full (the command is refused).
     // `settleTicks` > 0 waits that long for an answer from now on (a panel key press).
-    bool EnqueueKeyCommand(std::uint8_t code, std::uint8_t pacingTicks, bool noDecode, int settleTicks = 0);
+    bool queueKeyCommand(std::uint8_t code, std::uint8_t pacingTicks, bool noDecode, int settleTicks = 0);
     // The receive event: store the bytes and restart the settle count.
     void onReceived(const QByteArray &bytes);
     // The line failed for good: say so, and that no answer will come.
@@ -132,6 +152,7 @@ public:
     // reported. Queued key commands wait for the next port.
     void abandonWait();
 
+    // The handler of replies of `family` that no request awaits; one per family.
     void setHandler(frames::Family family, ReplyHandler handler);
     // Listeners are called in the order they were added.
     void addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
@@ -142,17 +163,21 @@ public:
     // Nothing to send, nothing to wait for, nothing arriving: a tick would do nothing.
     bool idle() const
     {
-        return txQueue.isEmpty() && txPacingTicks == 0 && rxSettleTicks == 0 && !replyPending && rxRing.isEmpty();
+        return txQueue_.isEmpty() && txPacingTicks_ == 0 && rxSettleTicks_ == 0 && !replyPending_ && rxRing_.isEmpty();
     }
     // Queued key commands are being held back: the guarded requests are refused.
-    bool busy() const { return txPacingTicks > 0; }
+    bool busy() const { return txPacingTicks_ > 0; }
     LinkState state() const;
     // The last extracted reply.
-    Reply lastReply() const { return Reply(ReplyBuffer.data(), std::size_t(replyLength)); }
+    Reply lastReply() const { return Reply(reply_.data(), std::size_t(replyLength_)); }
 
 private:
-    bool SendFrame(const QByteArray &frame);
+    bool writeFrame(const QByteArray &frame);
     void arm(const Request &request);
+    // Ends the request in flight, if any, with `kind`.
+    void complete(Completion::Kind kind, Reply reply = {});
+    // A request that waits by its pacing alone has had its time.
+    void pacingRanOut();
     void runTick();
     void decode();
     void wake()
@@ -180,7 +205,7 @@ private:
     int quietBudgetTicks_ = 0;
     bool staleAnswer();
     void resendProbe();
-    SendOutcome sendProbe(ProbeAnswer answer);
+    SendOutcome sendProbe(ProbeAnswer answer, CompletionHandler done);
     int sinceLastReply_ = 0; // bytes received since the last decoded reply, up to past the limit
     bool overflowing_ = false; // the ring is dropping old bytes: logged once per episode
     int overflowDropped_ = 0;
@@ -197,15 +222,19 @@ private:
     int reporting_ = 0;
     bool refusing_ = false;
 
-    TxQueue txQueue;
-    RxRing rxRing;
-    int txPacingTicks = 0;
-    int rxSettleTicks = 0;
-    bool replyPending = false;
-    bool rec_Not_Decode = false;
+    TxQueue txQueue_;
+    RxRing rxRing_;
+    int txPacingTicks_ = 0;
+    int rxSettleTicks_ = 0;
+    bool replyPending_ = false;  // a missing answer is to be reported as a box
+    bool skipNextDecode_ = false;
     FamilySet awaited_ = 0;
-    std::array<std::uint8_t, RxRing::kSize + 1> ReplyBuffer{};
-    int replyLength = 0;
+    std::array<std::uint8_t, RxRing::kSize + 1> reply_{};
+    int replyLength_ = 0;
+
+    // The request in flight; a request that waits by its pacing alone ends when that runs out.
+    CompletionHandler inFlight_;
+    bool pacingWait_ = false;
 };
 
 } // namespace stand

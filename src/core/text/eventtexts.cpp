@@ -63,11 +63,11 @@ Text backupFileText(BackupFileStatus status)
                                                                                     : Text::BackupNoFile;
 }
 
-QString writeAckMessage(const Catalogue &catalogue, const WriteAck &ack)
+QString writeAckMessage(const Catalogue &catalogue, const WriteAck &ack, const QString &caption)
 {
     if (!ack.wellFormed)
         return catalogue(Text::WriteCodeFailedLength);
-    return catalogue(Text::WriteCodePrefix) + ack.caption
+    return catalogue(Text::WriteCodePrefix) + caption
            + catalogue(ack.accepted ? Text::WriteCodeSucceededSuffix : Text::WriteCodeFailedSuffix);
 }
 

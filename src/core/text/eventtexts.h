@@ -29,6 +29,6 @@ QString loginName();
 QString portItemText(const Catalogue &catalogue, int portNumber, const QString &device, const QString &description,
                      bool present);
 // The message box text for a code write's acknowledgement.
-QString writeAckMessage(const Catalogue &catalogue, const WriteAck &ack);
+QString writeAckMessage(const Catalogue &catalogue, const WriteAck &ack, const QString &caption);
 
 } // namespace stand
