@@ -2,15 +2,23 @@
 # SPDX-License-Identifier: Apache-2.0
 # SPDX-FileCopyrightText: 2026 Stand console team
 # Builds everything and runs every test: the fuzz targets for a bounded time each, then every
-# test once under AddressSanitizer and UndefinedBehaviorSanitizer and once as usual. Ends with
-# ctest's summary line. STAND_FUZZ_SECONDS sets the time per fuzz target (default 60). Last, the
-# Windows programs are built and their tests run under Wine (scripts/test-windows.sh), so that the
-# Windows build cannot rot; a machine's first run also builds Qt for Windows, once.
+# test once under AddressSanitizer and UndefinedBehaviorSanitizer and once as usual, then the
+# Windows programs' tests under Wine (scripts/test-windows.sh), so that the Windows build cannot
+# rot. Ends with ctest's summary line. STAND_FUZZ_SECONDS sets the time per fuzz target
+# (default 60).
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup-deps.sh --fuzz
+scripts/setup-deps.sh --fuzz --windows
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+
+# A machine's first run also builds Qt for Windows (about 20 minutes of both cores, once). It
+# runs beside the Linux half at the lowest priority, in the time the fuzzers (one core each)
+# and the tests that wait on their peers leave over.
+qt_out=$(mktemp)
+setsid nice -n 19 scripts/windows-qt.sh >"$qt_out" 2>&1 &
+qt_pid=$!
+trap 'kill -- -"$qt_pid" 2>/dev/null; rm -f "$qt_out"' EXIT
 
 CC=clang-16 CXX=clang++-16 scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTAND_FUZZ=ON \
   -DSTAND_BUILD_TESTS=OFF
@@ -21,4 +29,7 @@ UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs"
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
+
+wait "$qt_pid" || { cat "$qt_out" >&2; exit 1; }
+cat "$qt_out"
 scripts/test-windows.sh
