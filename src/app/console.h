@@ -10,16 +10,13 @@
 namespace stand {
 
 struct Edition;
-class BackupDesk;
-class CodeDesk;
 class Desktop;
 class MainWindow;
 class SerialPort;
-class ServiceDesk;
 class SettingsStore;
 
-// The console put together: the link on the port, each side's desk with its exchanges and
-// reply handlers, and the main window that shows them. One per run.
+// The console put together: the link on the port and the main window that drives and shows it.
+// One per run.
 class Console
 {
 public:
@@ -32,9 +29,6 @@ public:
 private:
     LinkEngine link_;
     std::unique_ptr<MainWindow> window_;
-    std::unique_ptr<CodeDesk> codes_;
-    std::unique_ptr<BackupDesk> backup_;
-    std::unique_ptr<ServiceDesk> service_;
 };
 
 } // namespace stand

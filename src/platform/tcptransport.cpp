@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Stand console team
 #include "platform/tcptransport.h"
 
+#include "core/link/hex.h"
+
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -167,7 +169,7 @@ void TcpTransport::onReadyRead()
         }
         if (!connected_) {
             if (!d.data.isEmpty())
-                qCDebug(lcPort) << "dropped before the line was set:" << d.data.toHex(' ');
+                qCDebug(lcPort) << "dropped before the line was set:" << qPrintable(hexDump(d.data));
             if (const auto refusal = telnet_->refusal()) {
                 fail(OpenFailure::Cause::LineSettings, *refusal);
             } else if (telnet_->lineSet()) {

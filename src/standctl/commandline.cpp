@@ -304,7 +304,7 @@ QString ordinal(qsizetype n)
 QString hexCodeProblem(const Catalogue &cat, const ParsedCode &parsed)
 {
     const QString rule = cat(Text::CtlHexRule);
-    if (parsed.refusal == Text::CodeTooLong)
+    if (parsed.fault == CodeFault::TooLong)
         return cat(Text::CtlCodeTooLong).arg(parsed.trimmed.count(QLatin1Char(' ')) + 1) + QStringLiteral(": ") + rule;
     if (parsed.trimmed.isEmpty())
         return cat(Text::CtlHexEmpty).arg(rule);
@@ -366,7 +366,7 @@ std::optional<UsageError> parseModelCode(Parser &p, Command &c)
         return UsageError{p.cat(Text::CtlModelNoCode).arg(name, function)};
     c.baudIndex = std::uint8_t(*model->baudIndex);
     const ParsedCode parsed = ParseHexCode(text);
-    if (parsed.refusal)
+    if (parsed.fault)
         return UsageError{p.cat(Text::CtlBadCode).arg(text, hexCodeProblem(p.cat, parsed))};
     c.code = parsed.bytes;
     return std::nullopt;
@@ -392,12 +392,12 @@ std::optional<UsageError> parseCodeWrite(Parser &p, Command &c)
         text = *unescaped;
     }
     const ParsedCode parsed = hex ? ParseHexCode(text) : ParseAsciiCode(text);
-    if (parsed.refusal && hex)
+    if (parsed.fault && hex)
         return UsageError{p.cat(Text::CtlBadCode).arg(text, hexCodeProblem(p.cat, parsed))};
-    if (parsed.refusal == Text::CodeTooLong)
+    if (parsed.fault == CodeFault::TooLong)
         return UsageError{p.cat(Text::CtlBadCode).arg(*p.value("--ascii"), p.cat(Text::CtlCodeTooLong).arg(text.size()))};
-    if (parsed.refusal)
-        return UsageError{p.cat(Text::CtlBadCode).arg(*p.value("--ascii"), p.cat(*parsed.refusal))};
+    if (parsed.fault)
+        return UsageError{p.cat(Text::CtlBadCode).arg(*p.value("--ascii"), p.cat(codeFaultText(*parsed.fault)))};
     c.code = parsed.bytes;
     if (const auto baud = p.value("--baud")) {
         const auto index = BaudIndexOf(baud->trimmed());

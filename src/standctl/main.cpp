@@ -3,6 +3,7 @@
 // standctl: the stand from the command line, on one port or on many at once.
 #include "core/text/catalogue.h"
 #include "core/text/eventtexts.h"
+#include "platform/linkdriver.h"
 #include "platform/openfiles.h"
 #include "platform/qtserialport.h"
 #include "standctl/commandline.h"
@@ -112,10 +113,8 @@ int main(int argc, char **argv)
     }
 
     // One timer ticks every link: all stands in one event loop.
-    QTimer timer;
-    timer.setInterval(20);
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, &app, [&] {
+    LinkDriver driver;
+    driver.drive([&] {
         bool all = true;
         for (StandSession *s : sessions) {
             s->tick();
@@ -128,7 +127,7 @@ int main(int argc, char **argv)
     // A session starts on its port's outcome, which may come before openDevice() returns.
     for (int i = 0; i < ports.size(); ++i)
         ports[i]->openDevice(command.ports[i]);
-    timer.start();
+    driver.start();
     app.exec();
 
     report.summary(sessions, command.json, stdout);

@@ -4,6 +4,7 @@
 
 #include "core/files/codelibrary.h"
 #include "core/files/keytables.h"
+#include "core/link/hex.h"
 #include "core/text/catalogue.h"
 #include "standctl/commandline.h"
 #include "standctl/standsession.h"
@@ -130,7 +131,7 @@ QString keysListing(const Catalogue &cat, const QString &keyFile, bool json)
     if (!json)
         out += cat(Text::CtlKeysHeader).replace(QStringLiteral("  "), QString(width - 3 + 2, QLatin1Char(' '))) + QLatin1Char('\n');
     for (const auto &[name, code] : keys) {
-        const QString hex = QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
+        const QString hex = hexDump(QByteArray(1, char(code)));
         out += json ? QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("key"), name}, {QStringLiteral("code"), hex}})
                                             .toJson(QJsonDocument::Compact)) + QLatin1Char('\n')
                     : name.leftJustified(width + 2) + hex + QLatin1Char('\n');
@@ -149,7 +150,7 @@ QString slotTables(const QList<StandSession *> &sessions)
             out += QStringLiteral("%1  %2  %3\n")
                        .arg(c.slot, 2)
                        .arg(c.code.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(kBaudLibraryTexts[std::size_t(c.baudIndex)]), 6)
-                       .arg(c.code.isEmpty() ? QStringLiteral("empty") : QString::fromLatin1(c.code.toHex(' ').toUpper()));
+                       .arg(c.code.isEmpty() ? QStringLiteral("empty") : hexDump(c.code));
     }
     return out;
 }

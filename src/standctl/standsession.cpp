@@ -6,6 +6,7 @@
 #include "core/link/hex.h"
 #include "core/link/linklog.h"
 #include "core/text/eventtexts.h"
+#include "platform/linkdriver.h"
 #include "platform/serialport.h"
 
 #include <QDateTime>
@@ -28,15 +29,14 @@ StandSession::StandSession(const Command &command, QString device, int index, Se
     : QObject(parent), command_(command), device_(std::move(device)), index_(index), port_(port), cat_(catalogue),
       codeSlots_(link_), power_(link_), backup_(link_), service_(link_)
 {
-    link_.setLine(&port_);
     link_.addListener([this](const LinkEvent &e) { onLinkEvent(e); });
+    // An RFC 2217 server addressed as tcp:// doubles the FF of a reply (5A 00 FF FF A5).
     connect(&port_, &SerialPort::received, this, [this](const QByteArray &bytes) {
-        // An RFC 2217 server addressed as tcp:// doubles the FF of a reply (5A 00 FF FF A5).
         if (!telnetSeen_ && device_.startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive)
             && bytes.contains(QByteArrayLiteral("\xff\xff")))
             telnetSeen_ = true;
-        link_.onReceived(bytes);
     });
+    LinkDriver::connect(port_, link_);
     connect(&port_, &SerialPort::lost, this, &StandSession::onLost);
 }
 
@@ -453,7 +453,7 @@ void StandSession::checkSize()
 
 QString StandSession::check(const CodeReply &reply, const QByteArray &r) const
 {
-    switch (reply.failed) {
+    switch (*reply.failed) {
     case CodeReply::Check::Length:
         return cat_(Text::CtlCheckLength).arg(r.size()).arg(kCodeFrameSize);
     case CodeReply::Check::EndByte:
@@ -471,7 +471,7 @@ QString StandSession::check(const CodeReply &reply, const QByteArray &r) const
 void StandSession::onSlotRead(const Answer<CodeReply> &answer)
 {
     const CodeReply &reply = answer.value;
-    if (reply.refusal) {
+    if (reply.failed) {
         finish(ExitRefused, cat_(Text::CtlReplyCheck).arg(check(reply, answer.reply)));
         return;
     }

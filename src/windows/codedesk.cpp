@@ -13,24 +13,27 @@ CodeDesk::CodeDesk(LinkEngine &link, const Catalogue &catalogue, LinkFeedback &f
     : catalogue_(catalogue), feedback_(feedback), programFolder_(std::move(programFolder)), codeSlots_(link),
       power_(link)
 {
-    link.setHandler(frames::CodeReply, [this](Reply r) { onCodeReply(r); });
-    link.setHandler(frames::WriteAck, [this](Reply r) { onWriteAck(r); });
+    link.setHandler(frames::CodeReply, [this](Reply r) { showSlotReply(r, lastCaption_); });
+    link.setHandler(frames::WriteAck, [this](Reply r) { showSlotReply(r, lastCaption_); });
     link.setHandler(frames::PowerReply, [this](Reply r) { onPowerReply(r); });
 }
 
 CodeDesk::~CodeDesk() = default;
 
+// The zone chosen last is chosen again at the window's next opening.
 CodeWindow *CodeDesk::newProjectorWindow(QWidget *parent)
 {
-    projector_ = new CodeWindow(projectorWindowConfig(), catalogue_, codeSlots_, power_, feedback_,
-                                projectorFuncIndex_, programFolder_, parent);
+    projector_ = new CodeWindow(projectorWindowConfig(), catalogue_, *this, feedback_, projectorZone_,
+                                programFolder_, parent);
+    QObject::connect(projector_, &CodeWindow::zoneChosen, projector_, [this](int zone) { projectorZone_ = zone; });
     return projector_;
 }
 
 CodeWindow *CodeDesk::newVisualizerWindow(QWidget *parent)
 {
-    visualizer_ = new CodeWindow(visualizerWindowConfig(), catalogue_, codeSlots_, power_, feedback_,
-                                 visualizerFuncIndex_, programFolder_, parent);
+    visualizer_ = new CodeWindow(visualizerWindowConfig(), catalogue_, *this, feedback_, visualizerZone_,
+                                 programFolder_, parent);
+    QObject::connect(visualizer_, &CodeWindow::zoneChosen, visualizer_, [this](int zone) { visualizerZone_ = zone; });
     return visualizer_;
 }
 
@@ -43,20 +46,53 @@ QList<CodeWindow *> CodeDesk::openWindows() const
     return open;
 }
 
-void CodeDesk::onCodeReply(Reply r)
+WriteResult CodeDesk::writeSlot(std::uint8_t slot, std::uint8_t baudIndex, const QString &text, CodeForm form,
+                               const QString &caption)
 {
-    const CodeReply reply = codeSlots_.OnCodeReply(r);
-    if (reply.refusal) {
-        feedback_.ShowMessage(catalogue_(*reply.refusal));
+    const WriteResult r = codeSlots_.WriteCodeSlot(slot, baudIndex, text, form, answerTo(caption));
+    if (r.outcome == SendOutcome::Sent)
+        lastCaption_ = caption;
+    return r;
+}
+
+SendOutcome CodeDesk::readSlot(std::uint8_t slot)
+{
+    return codeSlots_.ReadCodeSlot(slot, answerTo(lastCaption_));
+}
+
+SendOutcome CodeDesk::deleteSlot(std::uint8_t slot, const QString &caption)
+{
+    const SendOutcome sent = codeSlots_.DeleteCodeSlot(slot, answerTo(caption));
+    if (sent == SendOutcome::Sent)
+        lastCaption_ = caption;
+    return sent;
+}
+
+// The answer says what it answers: the completion holds the caption of its request.
+CompletionHandler CodeDesk::answerTo(const QString &caption)
+{
+    return [this, caption](const Completion &c) {
+        if (c.kind == Completion::Kind::Answered)
+            showSlotReply(c.reply, caption);
+    };
+}
+
+void CodeDesk::showSlotReply(Reply r, const QString &caption)
+{
+    if (frames::familyOf(r) == frames::WriteAck)
+        feedback_.ShowMessage(writeAckMessage(catalogue_, codeSlots_.OnWriteAck(r), caption));
+    else
+        showCodeReply(codeSlots_.OnCodeReply(r));
+}
+
+void CodeDesk::showCodeReply(const CodeReply &reply)
+{
+    if (reply.failed) {
+        feedback_.ShowMessage(catalogue_(Text::ReadCodeFailed));
         return;
     }
     for (CodeWindow *w : openWindows())
         w->showCodeReply(reply);
-}
-
-void CodeDesk::onWriteAck(Reply r)
-{
-    feedback_.ShowMessage(writeAckMessage(catalogue_, codeSlots_.OnWriteAck(r), codeSlots_.writeCaption()));
 }
 
 void CodeDesk::onPowerReply(Reply r)

@@ -17,8 +17,9 @@ class CodeWindow;
 class LinkFeedback;
 
 // The control-code side of the console: the code slot and power exchanges, the replies they
-// get, and the two code windows those replies fill. Its reply handlers are registered once,
-// for the life of the console; they do their part also with no window open.
+// get, and the two code windows those replies fill. A slot request's answer comes through its
+// completion; the reply handlers, registered once for the life of the console, take the
+// replies that no request awaits, also with no window open.
 class CodeDesk
 {
 public:
@@ -32,9 +33,17 @@ public:
     CodeSlots &codeSlots() { return codeSlots_; }
     PowerSettings &power() { return power_; }
 
+    // The code windows' slot requests. `caption` is what an acknowledgement names: the
+    // function caption of the window.
+    WriteResult writeSlot(std::uint8_t slot, std::uint8_t baudIndex, const QString &text, CodeForm form,
+                          const QString &caption);
+    SendOutcome readSlot(std::uint8_t slot);
+    SendOutcome deleteSlot(std::uint8_t slot, const QString &caption);
+
 private:
-    void onCodeReply(Reply r);
-    void onWriteAck(Reply r);
+    CompletionHandler answerTo(const QString &caption);
+    void showSlotReply(Reply r, const QString &caption);
+    void showCodeReply(const CodeReply &reply);
     void onPowerReply(Reply r);
     // The open code windows, projector first.
     QList<CodeWindow *> openWindows() const;
@@ -44,8 +53,9 @@ private:
     QString programFolder_;
     CodeSlots codeSlots_;
     PowerSettings power_;
-    int projectorFuncIndex_ = 0;
-    int visualizerFuncIndex_ = 0;
+    QString lastCaption_; // for an acknowledgement that comes after its request's wait
+    int projectorZone_ = 0;
+    int visualizerZone_ = 0;
     QPointer<CodeWindow> projector_;
     QPointer<CodeWindow> visualizer_;
 };

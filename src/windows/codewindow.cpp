@@ -5,6 +5,8 @@
 #include "core/files/codelibrary.h"
 #include "core/files/inireader.h"
 #include "core/link/linkengine.h"
+#include "core/text/eventtexts.h"
+#include "windows/codedesk.h"
 #include "windows/keypicture.h"
 #include "windows/kit/panelwidgets.h"
 #include "windows/kit/windowparts.h"
@@ -45,12 +47,11 @@ void fillList(QComboBox *combo, const QStringList &entries)
 
 } // namespace
 
-CodeWindow::CodeWindow(const CodeWindowConfig &config, const Catalogue &messages, CodeSlots &codeSlots,
-                       PowerSettings &power, LinkFeedback &feedback, int &funcIndex, const QString &programFolder,
-                       QWidget *parent)
+CodeWindow::CodeWindow(const CodeWindowConfig &config, const Catalogue &messages, CodeDesk &desk,
+                       LinkFeedback &feedback, int zone, const QString &programFolder, QWidget *parent)
     : QDialog(parent), config_(config), messages_(messages),
-      captions_(config.editionCaptions ? messages.language() : Language::Chinese), codeSlots_(codeSlots),
-      power_(power), feedback_(feedback), funcIndex_(funcIndex), programFolder_(programFolder)
+      captions_(config.editionCaptions ? messages.language() : Language::Chinese), desk_(desk),
+      power_(desk.power()), feedback_(feedback), funcIndex_(zone), programFolder_(programFolder)
 {
     setObjectName(config_.objectName);
     dressSecondaryWindow(this, captions_(config_.caption),
@@ -318,6 +319,7 @@ void CodeWindow::modelSelected()
 void CodeWindow::zoneSelected(int zone)
 {
     funcIndex_ = zone;
+    emit zoneChosen(zone);
     const QString name = ReadFunctionName(programFile(config_.nameFile), zone).value_or(QString());
     label15_->setText(config_.pressRelease ? captions_.keyStateCaption(name, released()) : name);
 
@@ -375,26 +377,26 @@ bool CodeWindow::sent(SendOutcome outcome)
 
 void CodeWindow::writeCode()
 {
-    const WriteResult r = codeSlots_.WriteCodeSlot(slotNumber(), static_cast<std::uint8_t>(baudIndex_),
-                                                   text1_->text(), form(), label15_->text());
+    const WriteResult r = desk_.writeSlot(slotNumber(), static_cast<std::uint8_t>(baudIndex_), text1_->text(), form(),
+                                          label15_->text());
     if (r.outcome == SendOutcome::Busy)
         return;
     text1_->setText(r.boxText);
-    if (r.refusal)
-        message(*r.refusal);
+    if (r.fault)
+        message(codeFaultText(*r.fault));
     sent(r.outcome);
 }
 
 // The box is emptied for the answer only once the request is on its way.
 void CodeWindow::readCode()
 {
-    if (sent(codeSlots_.ReadCodeSlot(slotNumber())))
+    if (sent(desk_.readSlot(slotNumber())))
         text1_->clear();
 }
 
 void CodeWindow::deleteCode()
 {
-    if (sent(codeSlots_.DeleteCodeSlot(slotNumber(), label15_->text())))
+    if (sent(desk_.deleteSlot(slotNumber(), label15_->text())))
         text1_->clear();
 }
 
@@ -418,8 +420,8 @@ void CodeWindow::writePower()
     const auto r = power_.WritePowerSettings(text7_->text(), text8_->text(), controls, config_.powerWait);
     text7_->setText(r.check.delayText);
     text8_->setText(r.check.countText);
-    if (r.check.refusal)
-        message(*r.check.refusal);
+    if (r.check.fault)
+        message(powerFaultText(*r.check.fault));
 }
 
 bool CodeWindow::reachable(const QWidget *w) const

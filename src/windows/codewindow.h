@@ -20,6 +20,7 @@ class QRadioButton;
 
 namespace stand {
 
+class CodeDesk;
 class KeyZone;
 class LinkFeedback;
 
@@ -29,10 +30,10 @@ class CodeWindow final : public QDialog
 {
     Q_OBJECT
 public:
-    // `funcIndex` outlives the window: the zone chosen last is chosen again at the next opening.
-    CodeWindow(const CodeWindowConfig &config, const Catalogue &messages, CodeSlots &codeSlots,
-               PowerSettings &power, LinkFeedback &feedback, int &funcIndex, const QString &programFolder,
-               QWidget *parent);
+    // The window opens on function zone `zone`; zoneChosen() tells whoever keeps it for the next
+    // opening which zone was chosen since.
+    CodeWindow(const CodeWindowConfig &config, const Catalogue &messages, CodeDesk &desk, LinkFeedback &feedback,
+               int zone, const QString &programFolder, QWidget *parent);
     ~CodeWindow() override;
 
     // True from the end of loading until the window closes; replies fill the window only then.
@@ -49,6 +50,9 @@ public:
     void fillPowerSettings(const PowerValues &values);
 
     void done(int result) override;
+
+signals:
+    void zoneChosen(int zone);
 
 private:
     void build();
@@ -83,10 +87,10 @@ private:
     const CodeWindowConfig &config_;
     const Catalogue &messages_;
     Catalogue captions_;
-    CodeSlots &codeSlots_;
+    CodeDesk &desk_;
     PowerSettings &power_;
     LinkFeedback &feedback_;
-    int &funcIndex_;
+    int funcIndex_;
     QString programFolder_;
     int baudIndex_ = 0;
 

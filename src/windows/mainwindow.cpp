@@ -6,6 +6,7 @@
 #include "core/link/frames.h"
 #include "core/text/eventtexts.h"
 #include "platform/desktop.h"
+#include "platform/linkdriver.h"
 #include "platform/serialport.h"
 #include "platform/settingsstore.h"
 #include "windows/aboutdialog.h"
@@ -111,31 +112,25 @@ MainWindow::MainWindow(const Edition &edition, SettingsStore &settings, SerialPo
     // A shortcut does not reach past a modal window; a filter on the application sees every key.
     qApp->installEventFilter(this);
 
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer1_->setInterval(20);
-    timer1_->setTimerType(Qt::PreciseTimer);
-    // The timer sleeps while the tick has nothing to do, so an idle console does not wake 50
-    // times a second; anything that gives the tick work wakes it. Ticks keep their spacing.
-    connect(timer1_, &QTimer::timeout, this, [this] {
-        link_.tick();
-        if (link_.idle()) {
-            timer1_->stop();
-            timerAsleep_ = true;
-        }
-    });
-    link_.setWakeHandler([this] {
-        if (timerAsleep_) {
-            timerAsleep_ = false;
-            timer1_->start();
-        }
-    });
-    timer1_->start();
+    // Every reply family has its handler from here on, for the whole run, with or without a
+    // window open: the desks report through this window.
+    codes_ = std::make_unique<CodeDesk>(link_, catalogue_, *this, programFolder_);
+    backup_ = std::make_unique<BackupDesk>(link_, catalogue_, *this);
+    service_ = std::make_unique<ServiceDesk>(link_, catalogue_, *this, settings_);
+
+    // An idle console does not wake 50 times a second: the timer sleeps while the link has
+    // nothing to do.
+    driver_ = new LinkDriver(this);
+    driver_->timer()->setObjectName(QStringLiteral("Timer1"));
+    driver_->drive(link_);
+    driver_->start();
 }
 
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
+    // A window still open over this one uses its desk to the end: it goes first.
+    qDeleteAll(findChildren<QDialog *>(Qt::FindDirectChildrenOnly));
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -453,13 +448,6 @@ void MainWindow::ShowStatus(const QString &text)
 void MainWindow::ShowMessage(const QString &text)
 {
     desktop_.message(this, edition_.appTitle, text);
-}
-
-void MainWindow::setDesks(CodeDesk &codes, BackupDesk &backup, ServiceDesk &service)
-{
-    codes_ = &codes;
-    backup_ = &backup;
-    service_ = &service;
 }
 
 BackupTransfer &MainWindow::backup()

@@ -30,6 +30,7 @@ class Desktop;
 class GestureZone;
 class KeyZone;
 class Lamp;
+class LinkDriver;
 class PanelPicture;
 class SerialPort;
 class SettingsStore;
@@ -39,11 +40,10 @@ class MainWindow final : public QMainWindow, public LinkFeedback
 {
     Q_OBJECT
 public:
-    // The link is the console's, on `port`; the desks come with setDesks() before the window
-    // is started up.
+    // The link is the console's, on `port`; the window makes the desks, which serve it and the
+    // windows opened over it.
     MainWindow(const Edition &edition, SettingsStore &settings, SerialPort &port, Desktop &desktop, LinkEngine &link,
                QString programFolder, QWidget *parent = nullptr);
-    void setDesks(CodeDesk &codes, BackupDesk &backup, ServiceDesk &service);
     ~MainWindow() override;
 
     // The Load sequence. Stops silently at the first step that fails and returns false then;
@@ -107,16 +107,15 @@ private:
     Desktop &desktop_;
     QString programFolder_;
     LinkEngine &link_;
-    CodeDesk *codes_ = nullptr;
-    BackupDesk *backup_ = nullptr;
-    ServiceDesk *service_ = nullptr;
+    std::unique_ptr<CodeDesk> codes_;
+    std::unique_ptr<BackupDesk> backup_;
+    std::unique_ptr<ServiceDesk> service_;
     KeyTables keys_;
     QString helpFile_;
     int serviceClickCount_ = 0;
     bool settingsStored_ = false;
-    bool timerAsleep_ = false;
 
-    QTimer *timer1_ = nullptr;
+    LinkDriver *driver_ = nullptr;
     QLabel *statusPanel_ = nullptr;
     QComboBox *combo1_ = nullptr;
     QLabel *label3_ = nullptr;

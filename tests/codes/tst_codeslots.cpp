@@ -116,8 +116,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes"); // the code, or its size only: QByteArray(58, 'n')
         QTest::addColumn<QString>("trimmed");
-        QTest::addColumn<std::optional<Text>>("refusal");
-        const std::optional<Text> none, dataError = Text::InputDataError, tooLong = Text::CodeTooLong;
+        QTest::addColumn<std::optional<CodeFault>>("fault");
+        const std::optional<CodeFault> none, dataError = CodeFault::NotBytes, tooLong = CodeFault::TooLong;
         QTest::newRow("trimmed, one and two digits") << " 0A 1 ff " << bytes("0a01ff") << "0A 1 ff" << none;
         QTest::newRow("double blank") << "01  02" << QByteArray() << "01  02" << dataError;
         QTest::newRow("three digits") << "01 002" << QByteArray() << "01 002" << dataError;
@@ -138,9 +138,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, trimmed);
-        QFETCH(std::optional<Text>, refusal);
+        QFETCH(std::optional<CodeFault>, fault);
         const ParsedCode p = ParseHexCode(text);
-        QCOMPARE(p.refusal, refusal);
+        QCOMPARE(p.fault, fault);
         QCOMPARE(p.trimmed, trimmed);
         if (bytes.startsWith('n'))
             QCOMPARE(p.bytes.size(), bytes.size());
@@ -152,28 +152,28 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<std::optional<Text>>("refusal");
-        const std::optional<Text> none;
+        QTest::addColumn<std::optional<CodeFault>>("fault");
+        const std::optional<CodeFault> none;
         QTest::newRow("blank kept") << "AB C" << QByteArray("AB C") << none;
         QTest::newRow("outer blanks kept") << " A " << QByteArray(" A ") << none;
         QTest::newRow("Latin-1 byte") << QString(QChar(0xE9)) << QByteArray("\xE9") << none;
         QTest::newRow("58 characters") << QString(58, QLatin1Char('x')) << QByteArray(58, 'x') << none;
         QTest::newRow("59 characters") << QString(59, QLatin1Char('x')) << QByteArray()
-                                       << std::optional<Text>(Text::CodeTooLong);
+                                       << std::optional(CodeFault::TooLong);
         QTest::newRow("several hundred") << QString(400, QLatin1Char('x')) << QByteArray()
-                                         << std::optional<Text>(Text::CodeTooLong);
+                                         << std::optional(CodeFault::TooLong);
         QTest::newRow("Chinese character") << QString::fromUtf8("A展") << QByteArray()
-                                           << std::optional<Text>(Text::InputCharError);
+                                           << std::optional(CodeFault::NotSingleByte);
     }
     void asciiCodes()
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
-        QFETCH(std::optional<Text>, refusal);
+        QFETCH(std::optional<CodeFault>, fault);
         const ParsedCode p = ParseAsciiCode(text);
-        QCOMPARE(p.refusal, refusal);
+        QCOMPARE(p.fault, fault);
         QCOMPARE(p.bytes, bytes);
-        if (!refusal)
+        if (!fault)
             QCOMPARE(FormatCodeText(p.bytes, int(p.bytes.size()), CodeForm::Ascii), text);
     }
 
@@ -215,11 +215,9 @@ private slots:
         QFETCH(int, baud);
         QFETCH(QByteArray, code);
         const CodeReply r = decodeCodeReply(replyOf(reply));
-        QCOMPARE(!r.refusal.has_value(), accepted);
-        if (!accepted) {
-            QCOMPARE(*r.refusal, Text::ReadCodeFailed);
+        QCOMPARE(!r.failed.has_value(), accepted);
+        if (!accepted)
             return;
-        }
         QCOMPARE(r.baudIndex, baud);
         QCOMPARE(r.code, code);
     }
@@ -250,10 +248,8 @@ private slots:
         QFETCH(int, asked);
         QFETCH(std::optional<CodeReply::Check>, failed);
         const CodeReply r = decodeCodeReply(replyOf(reply), std::uint8_t(asked));
-        QCOMPARE(r.refusal.has_value(), failed.has_value());
+        QCOMPARE(r.failed, failed);
         if (failed) {
-            QCOMPARE(r.failed, *failed);
-            QCOMPARE(*r.refusal, Text::ReadCodeFailed);
             QVERIFY(r.code.isEmpty());
         } else {
             QCOMPARE(r.slot, asked);
@@ -281,10 +277,8 @@ private slots:
         QFETCH(int, language);
         QFETCH(QString, message);
         Rig rig;
-        QCOMPARE(rig.codeSlots.WriteCodeSlot(1, 3, QStringLiteral("1"), CodeForm::Hex, QStringLiteral("OFF")).outcome,
-                 SendOutcome::Sent);
-        const WriteAck ack = rig.codeSlots.OnWriteAck(replyOf(reply));
-        QCOMPARE(writeAckMessage(Catalogue(Language(language)), ack, rig.codeSlots.writeCaption()), message);
+        const WriteAck ack = decodeWriteAck(replyOf(reply));
+        QCOMPARE(writeAckMessage(Catalogue(Language(language)), ack, QStringLiteral("OFF")), message);
     }
 
     // Every request ends the same way: decode the next reply, wait 50 ticks, report a silence.
@@ -309,13 +303,13 @@ private slots:
     {
         Rig rig;
         rig.arm(Decode::AsBefore, 0, 3);
-        const WriteResult w = rig.codeSlots.WriteCodeSlot(0, 0, QStringLiteral("zz"), CodeForm::Hex, {});
+        const WriteResult w = rig.codeSlots.WriteCodeSlot(0, 0, QStringLiteral("zz"), CodeForm::Hex);
         QCOMPARE(w.outcome, SendOutcome::Busy);
-        QVERIFY(!w.refusal); // not even parsed
+        QVERIFY(!w.fault); // not even parsed
         QVERIFY(rig.port.written.isEmpty());
         // read and delete do not wait for the pacing
         QCOMPARE(rig.codeSlots.ReadCodeSlot(0), SendOutcome::Sent);
-        QCOMPARE(rig.codeSlots.DeleteCodeSlot(0, {}), SendOutcome::Sent);
+        QCOMPARE(rig.codeSlots.DeleteCodeSlot(0), SendOutcome::Sent);
         QCOMPARE(rig.port.written, (QList<QByteArray>{bytes("a700017a"), bytes("a700007a")}));
     }
 
@@ -324,7 +318,7 @@ private slots:
         Rig rig;
         rig.port.close();
         rig.arm(Decode::AsBefore, 7);
-        QCOMPARE(rig.codeSlots.WriteCodeSlot(0, 0, QStringLiteral("01"), CodeForm::Hex, {}).outcome, SendOutcome::NoPort);
+        QCOMPARE(rig.codeSlots.WriteCodeSlot(0, 0, QStringLiteral("01"), CodeForm::Hex).outcome, SendOutcome::NoPort);
         QCOMPARE(rig.codeSlots.ReadCodeSlot(0), SendOutcome::NoPort);
         QCOMPARE(rig.power.ReadPowerSettings(PowerWait::HoldQueue), SendOutcome::NoPort);
         QCOMPARE(rig.power.StartIrLearning(), SendOutcome::NoPort);
@@ -340,9 +334,9 @@ private slots:
     {
         Rig rig;
         for (CodeForm form : {CodeForm::Hex, CodeForm::Ascii}) {
-            const WriteResult w = rig.codeSlots.WriteCodeSlot(0, 0, QString(), form, {});
+            const WriteResult w = rig.codeSlots.WriteCodeSlot(0, 0, QString(), form);
             QCOMPARE(w.outcome, SendOutcome::Refused);
-            QCOMPARE(*w.refusal, Text::InputDataError);
+            QCOMPARE(*w.fault, CodeFault::NotBytes);
         }
         QVERIFY(rig.port.written.isEmpty());
     }
@@ -374,38 +368,38 @@ private slots:
     {
         QTest::addColumn<QString>("delay");
         QTest::addColumn<QString>("count");
-        QTest::addColumn<std::optional<Text>>("refusal");
+        QTest::addColumn<std::optional<PowerFault>>("fault");
         QTest::addColumn<QString>("delayAfter");
         QTest::addColumn<QString>("countAfter");
-        const std::optional<Text> none;
+        const std::optional<PowerFault> none;
         QTest::newRow("presets") << "10" << "1" << none << "10" << "1";
         QTest::newRow("2.7 is cut to 2") << "2.7" << "1" << none << "2" << "1";
         QTest::newRow("blanks around") << " 20 " << "3" << none << "20" << "3";
-        QTest::newRow("-0.5 is cut to -1") << "-0.5" << "1" << std::optional<Text>(Text::DataBelowOne) << "-1" << "1";
-        QTest::newRow("zero count") << "10" << "0" << std::optional<Text>(Text::DataBelowOne) << "10" << "0";
-        QTest::newRow("empty delay") << "" << "1" << std::optional<Text>(Text::DelayTimeError) << "" << "1";
-        QTest::newRow("letter delay first") << "x" << "y" << std::optional<Text>(Text::DelayTimeError) << "x" << "y";
-        QTest::newRow("letter count") << "10" << "a" << std::optional<Text>(Text::SendCountError) << "10" << "a";
+        QTest::newRow("-0.5 is cut to -1") << "-0.5" << "1" << std::optional(PowerFault::BelowOne) << "-1" << "1";
+        QTest::newRow("zero count") << "10" << "0" << std::optional(PowerFault::BelowOne) << "10" << "0";
+        QTest::newRow("empty delay") << "" << "1" << std::optional(PowerFault::DelayNotANumber) << "" << "1";
+        QTest::newRow("letter delay first") << "x" << "y" << std::optional(PowerFault::DelayNotANumber) << "x" << "y";
+        QTest::newRow("letter count") << "10" << "a" << std::optional(PowerFault::CountNotANumber) << "10" << "a";
         QTest::newRow("255 passes") << "255" << "10" << none << "255" << "10";
-        QTest::newRow("256") << "256" << "1" << std::optional<Text>(Text::DelayTooLong) << "256" << "1";
-        QTest::newRow("11 times") << "10" << "11" << std::optional<Text>(Text::CountTooHigh) << "10" << "11";
-        QTest::newRow("less than 1 before too long") << "300" << "0" << std::optional<Text>(Text::DataBelowOne)
+        QTest::newRow("256") << "256" << "1" << std::optional(PowerFault::DelayTooLong) << "256" << "1";
+        QTest::newRow("11 times") << "10" << "11" << std::optional(PowerFault::CountTooHigh) << "10" << "11";
+        QTest::newRow("less than 1 before too long") << "300" << "0" << std::optional(PowerFault::BelowOne)
                                                      << "300" << "0";
     }
     void powerTexts()
     {
         QFETCH(QString, delay);
         QFETCH(QString, count);
-        QFETCH(std::optional<Text>, refusal);
+        QFETCH(std::optional<PowerFault>, fault);
         QFETCH(QString, delayAfter);
         QFETCH(QString, countAfter);
         Rig rig;
         const auto r = rig.power.WritePowerSettings(delay, count, PowerControls{false, false, -1, -1, 1},
                                                     PowerWait::ArmTimeout);
-        QCOMPARE(r.check.refusal, refusal);
+        QCOMPARE(r.check.fault, fault);
         QCOMPARE(r.check.delayText, delayAfter);
         QCOMPARE(r.check.countText, countAfter);
-        QCOMPARE(rig.port.written.size(), refusal ? 0 : 1);
+        QCOMPARE(rig.port.written.size(), fault ? 0 : 1);
     }
 
     // The projector window waits for the answer; the visualizer window holds the queue instead,

@@ -71,7 +71,7 @@ private slots:
                 continue;
             }
             const ParsedCode code = ParseHexCode(text);
-            QVERIFY2(!code.refusal, qPrintable(QStringLiteral("%1 '%2' is no hex code").arg(key, text)));
+            QVERIFY2(!code.fault, qPrintable(QStringLiteral("%1 '%2' is no hex code").arg(key, text)));
             QVERIFY(code.bytes.size() >= 1 && code.bytes.size() <= kMaxCodeBytes);
             QCOMPARE(code.trimmed, text); // written as the window shows it: no stray blanks
             ++codes;

@@ -533,7 +533,7 @@ private slots:
         QTRY_VERIFY(!timer->isActive());
 
         CodeSlots &codeSlots = rig.window->codeDesk().codeSlots();
-        QCOMPARE(read ? codeSlots.ReadCodeSlot(1) : codeSlots.DeleteCodeSlot(1, {}), SendOutcome::Sent);
+        QCOMPARE(read ? codeSlots.ReadCodeSlot(1) : codeSlots.DeleteCodeSlot(1), SendOutcome::Sent);
         rig.port.deliver(codeReply(3, bytes("0a01ff"), 3, 0, 1));
         QTRY_COMPARE(rig.window->statusText(), QStringLiteral("Communication Success"));
         QTRY_VERIFY(!timer->isActive());

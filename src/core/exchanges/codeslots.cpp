@@ -27,20 +27,20 @@ ParsedCode ParseHexCode(const QString &text)
     ParsedCode out;
     out.trimmed = text.mid(b, e - b);
     const QString &t = out.trimmed;
-    auto refuse = [&out](Text why) {
+    auto refuse = [&out](CodeFault why) {
         out.bytes.clear();
-        out.refusal = why;
+        out.fault = why;
         return out;
     };
     if (t.isEmpty())
-        return refuse(Text::InputDataError);
+        return refuse(CodeFault::NotBytes);
 
     // The first fault from the left decides: a bad number among the first 58 is a data error
     // even when the text is also too long.
     qsizetype pos = 0;
     for (;;) {
         if (out.bytes.size() == kMaxCodeBytes)
-            return refuse(Text::CodeTooLong);
+            return refuse(CodeFault::TooLong);
         qsizetype end = t.indexOf(QLatin1Char(' '), pos);
         if (end < 0)
             end = t.size();
@@ -51,7 +51,7 @@ ParsedCode ParseHexCode(const QString &text)
             out.faultItem = run.toString();
             out.faultAt = out.bytes.size();
             out.items = t.count(QLatin1Char(' ')) + 1;
-            return refuse(Text::InputDataError);
+            return refuse(CodeFault::NotBytes);
         }
         out.bytes.append(char(value));
         if (end == t.size())
@@ -65,14 +65,14 @@ ParsedCode ParseAsciiCode(const QString &text)
     ParsedCode out;
     out.trimmed = text;
     if (text.size() > kMaxCodeBytes) {
-        out.refusal = Text::CodeTooLong;
+        out.fault = CodeFault::TooLong;
         return out;
     }
     // Single-byte code page: U+0000..U+00FF are the bytes 00..FF, nothing else has a byte.
     for (const QChar c : text) {
         if (c.unicode() > 0xFF) {
             out.bytes.clear();
-            out.refusal = Text::InputCharError;
+            out.fault = CodeFault::NotSingleByte;
             return out;
         }
         out.bytes.append(char(c.unicode()));
@@ -85,7 +85,7 @@ QString FormatCodeText(const QByteArray &bytes, int n, CodeForm form)
     const QByteArray code = bytes.left(std::max(n, 0));
     if (form == CodeForm::Ascii)
         return QString::fromLatin1(code);
-    return QString::fromLatin1(code.toHex(' ').toUpper());
+    return hexDump(code);
 }
 
 QByteArray slotRequestFrame(std::uint8_t slot, SlotOperation op)
@@ -122,19 +122,17 @@ CodeReply decodeCodeReply(Reply r, std::optional<std::uint8_t> asked)
     CodeReply out;
     if (int(r.size()) != kCodeFrameSize) {
         qCDebug(lcLink) << "code reply refused: length" << int(r.size());
-        out.refusal = Text::ReadCodeFailed;
+        out.failed = CodeReply::Check::Length;
         return out;
     }
     if (r[kCodeFrameSize - 1] != frames::endByteOf(frames::CodeReply)) {
         qCDebug(lcLink) << "code reply refused: end byte" << r[kCodeFrameSize - 1];
-        out.refusal = Text::ReadCodeFailed;
         out.failed = CodeReply::Check::EndByte;
         return out;
     }
     const QByteArray frame = bytesOf(r);
     if (codeChecksum(frame) != r[kChecksumAt]) {
         qCDebug(lcLink) << "code reply refused: checksum";
-        out.refusal = Text::ReadCodeFailed;
         out.failed = CodeReply::Check::Checksum;
         return out;
     }
@@ -142,14 +140,12 @@ CodeReply decodeCodeReply(Reply r, std::optional<std::uint8_t> asked)
     out.slot = r[1];
     if (asked && r[1] != *asked) {
         qCDebug(lcLink) << "code reply refused: slot" << r[1] << "asked" << *asked;
-        out.refusal = Text::ReadCodeFailed;
         out.failed = CodeReply::Check::Slot;
         return out;
     }
     // A length past the code area, or a baud index no list has, cannot be shown.
     if (r[3] > kMaxCodeBytes || r[2] > kMaxBaudIndex) {
         qCDebug(lcLink) << "code reply refused: length" << r[3] << "baud index" << r[2];
-        out.refusal = Text::ReadCodeFailed;
         out.failed = CodeReply::Check::Range;
         return out;
     }
@@ -198,37 +194,33 @@ SendOutcome CodeSlots::deleteSlot(std::uint8_t slot, AnswerHandler<bool> done)
 }
 
 WriteResult CodeSlots::WriteCodeSlot(std::uint8_t slot, std::uint8_t baudIndex, const QString &text, CodeForm form,
-                                     const QString &caption)
+                                     CompletionHandler done)
 {
     if (link_.busy())
         return WriteResult{SendOutcome::Busy, std::nullopt, text};
     if (text.isEmpty())
-        return WriteResult{SendOutcome::Refused, Text::InputDataError, text};
+        return WriteResult{SendOutcome::Refused, CodeFault::NotBytes, text};
     const ParsedCode parsed = form == CodeForm::Hex ? ParseHexCode(text) : ParseAsciiCode(text);
     const QString box = form == CodeForm::Hex ? parsed.trimmed : text;
-    if (parsed.refusal)
-        return WriteResult{SendOutcome::Refused, parsed.refusal, box};
-    const SendOutcome sent = request(slotWriteFrame(slot, baudIndex, parsed.bytes));
-    if (sent == SendOutcome::Sent)
-        writeCaption_ = caption;
-    return WriteResult{sent, std::nullopt, box};
+    if (parsed.fault)
+        return WriteResult{SendOutcome::Refused, parsed.fault, box};
+    return WriteResult{request(slotWriteFrame(slot, baudIndex, parsed.bytes), kSlotReplies, std::move(done)),
+                       std::nullopt, box};
 }
 
-SendOutcome CodeSlots::ReadCodeSlot(std::uint8_t slot)
+SendOutcome CodeSlots::ReadCodeSlot(std::uint8_t slot, CompletionHandler done)
 {
-    const SendOutcome sent = request(slotRequestFrame(slot, SlotOperation::Read));
+    const SendOutcome sent = request(slotRequestFrame(slot, SlotOperation::Read), kSlotReplies, std::move(done));
     if (sent == SendOutcome::Sent)
         asked_ = slot;
     return sent;
 }
 
-SendOutcome CodeSlots::DeleteCodeSlot(std::uint8_t slot, const QString &caption)
+SendOutcome CodeSlots::DeleteCodeSlot(std::uint8_t slot, CompletionHandler done)
 {
-    const SendOutcome sent = request(slotRequestFrame(slot, SlotOperation::Delete));
-    if (sent == SendOutcome::Sent) {
-        writeCaption_ = caption;
+    const SendOutcome sent = request(slotRequestFrame(slot, SlotOperation::Delete), kSlotReplies, std::move(done));
+    if (sent == SendOutcome::Sent)
         asked_ = slot;
-    }
     return sent;
 }
 

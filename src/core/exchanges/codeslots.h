@@ -4,7 +4,6 @@
 
 #include "core/exchanges/answer.h"
 #include "core/link/linkengine.h"
-#include "core/text/catalogue.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,11 +21,18 @@ inline constexpr int kCodeFrameSize = 64;
 
 enum class CodeForm { Hex, Ascii };
 
-// A code text taken apart. On a refusal `refusal` names the message and `bytes` is empty.
+// Why a code text is refused.
+enum class CodeFault {
+    NotBytes,      // a hex text that is no list of bytes, or an empty text
+    TooLong,       // more than kMaxCodeBytes bytes
+    NotSingleByte, // an ASCII text with a character no single byte stands for
+};
+
+// A code text taken apart. When refused, `fault` says why and `bytes` is empty.
 struct ParsedCode
 {
     QByteArray bytes;
-    std::optional<Text> refusal;
+    std::optional<CodeFault> fault;
     QString trimmed; // hex form: the text without its outer blanks, for the code box
     // Hex form, a data error: the item that is no byte (empty between two blanks), its place
     // from 0, and how many items the text has.
@@ -46,12 +52,11 @@ QByteArray slotWriteFrame(std::uint8_t slot, std::uint8_t baudIndex, const QByte
 // Sum of bytes 4..61 modulo 256, as the write frame and the code reply carry it.
 std::uint8_t codeChecksum(const QByteArray &frame);
 
-// A decoded code reply, or the message it is refused with and the check that failed.
+// A decoded code reply, or the check it failed.
 struct CodeReply
 {
     enum class Check { Length, EndByte, Checksum, Slot, Range };
-    std::optional<Text> refusal;
-    Check failed = Check::Length;
+    std::optional<Check> failed;
     int slot = 0; // the slot the reply names
     int baudIndex = 0;
     QByteArray code;
@@ -71,7 +76,7 @@ WriteAck decodeWriteAck(Reply r);
 struct WriteResult
 {
     SendOutcome outcome;
-    std::optional<Text> refusal;
+    std::optional<CodeFault> fault;
     QString boxText; // what the code box holds afterwards
 };
 
@@ -81,17 +86,15 @@ class CodeSlots
 public:
     explicit CodeSlots(LinkEngine &link) : link_(link) {}
 
-    // `caption` is what the acknowledgement will name (the function caption of the window).
+    // By the code box's text. Each awaits a code reply or a write acknowledgement (a stand may
+    // answer a delete with either), which goes to `done` when given.
     WriteResult WriteCodeSlot(std::uint8_t slot, std::uint8_t baudIndex, const QString &text, CodeForm form,
-                              const QString &caption);
-    SendOutcome ReadCodeSlot(std::uint8_t slot);
-    // A stand may answer a delete with an acknowledgement: it names the deleted slot's caption.
-    SendOutcome DeleteCodeSlot(std::uint8_t slot, const QString &caption);
+                              CompletionHandler done = {});
+    SendOutcome ReadCodeSlot(std::uint8_t slot, CompletionHandler done = {});
+    SendOutcome DeleteCodeSlot(std::uint8_t slot, CompletionHandler done = {});
 
     CodeReply OnCodeReply(Reply r) const { return decodeCodeReply(r, asked_); }
     WriteAck OnWriteAck(Reply r) const { return decodeWriteAck(r); }
-    // The caption of the last write or delete sent.
-    QString writeCaption() const { return writeCaption_; }
 
     // The same exchanges by bytes, each ending in its answer: a read in the slot's code (which
     // must name that slot), a write in the stand's acknowledgement, a delete in whatever the
@@ -106,7 +109,6 @@ private:
     static constexpr FamilySet kSlotReplies = familyBit(frames::CodeReply) | familyBit(frames::WriteAck);
 
     LinkEngine &link_;
-    QString writeCaption_;
     std::optional<std::uint8_t> asked_; // the slot of the last read or delete sent
 };
 

@@ -44,12 +44,12 @@ PowerCheck checkPowerTexts(const QString &delayText, const QString &countText)
     PowerCheck out{std::nullopt, delayText, countText};
     const auto delay = decimalValue(delayText);
     if (!delay) {
-        out.refusal = Text::DelayTimeError;
+        out.fault = PowerFault::DelayNotANumber;
         return out;
     }
     const auto count = decimalValue(countText);
     if (!count) {
-        out.refusal = Text::SendCountError;
+        out.fault = PowerFault::CountNotANumber;
         return out;
     }
     // Integer parts, rounded towards minus infinity: 2.7 is 2, -0.5 is -1.
@@ -58,11 +58,11 @@ PowerCheck checkPowerTexts(const QString &delayText, const QString &countText)
     out.delayText = QString::number(d, 'f', 0);
     out.countText = QString::number(c, 'f', 0);
     if (d <= 0 || c <= 0)
-        out.refusal = Text::DataBelowOne;
+        out.fault = PowerFault::BelowOne;
     else if (d > 255)
-        out.refusal = Text::DelayTooLong;
+        out.fault = PowerFault::DelayTooLong;
     else if (c > 10)
-        out.refusal = Text::CountTooHigh;
+        out.fault = PowerFault::CountTooHigh;
     return out;
 }
 
@@ -125,7 +125,7 @@ PowerSettings::WriteResult PowerSettings::WritePowerSettings(const QString &dela
                                                              const PowerControls &controls, PowerWait wait)
 {
     WriteResult out{SendOutcome::Refused, checkPowerTexts(delayText, countText)};
-    if (out.check.refusal)
+    if (out.check.fault)
         return out;
     out.outcome = WritePowerSettings(controls, wait);
     return out;

@@ -57,10 +57,13 @@ struct PowerControls
 };
 PowerValues powerValuesOf(const PowerControls &c);
 
+// Why the send delay and count boxes are refused.
+enum class PowerFault { DelayNotANumber, CountNotANumber, BelowOne, DelayTooLong, CountTooHigh };
+
 // The send delay and count boxes, checked and cut to their integer parts before a write.
 struct PowerCheck
 {
-    std::optional<Text> refusal;
+    std::optional<PowerFault> fault;
     QString delayText; // the boxes' texts afterwards
     QString countText;
 };

@@ -3,6 +3,7 @@
 #include "core/files/standsettings.h"
 
 #include "core/files/codelibrary.h"
+#include "core/link/hex.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -22,7 +23,7 @@ QString formatStandSettings(const StandSettings &settings, const QString &headin
             out += QStringLiteral("slot %1 %2 %3\n")
                        .arg(s.slot)
                        .arg(QLatin1String(kBaudLibraryTexts[std::size_t(s.baudIndex)]))
-                       .arg(QString::fromLatin1(s.code.toHex(' ').toUpper()));
+                       .arg(hexDump(s.code));
     }
     if (const auto &p = settings.power)
         out += QStringLiteral("power %1 %2 %3 %4 %5\n")

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <span>
 
 // The envelope every frame shares: a request runs S ... E, its reply E ... S,
 // where E is S with its two hex digits exchanged.
@@ -51,6 +52,12 @@ constexpr int longestReply(std::uint8_t family)
     case SensitivityReply: return 4;
     default: return 0;
     }
+}
+
+// A reply's family, named by its first byte.
+inline Family familyOf(std::span<const std::uint8_t> reply)
+{
+    return static_cast<Family>(reply.empty() ? 0 : reply[0]);
 }
 
 // A byte that can begin a reply: the first byte of one of the families.

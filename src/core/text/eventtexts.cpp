@@ -63,6 +63,36 @@ Text backupFileText(BackupFileStatus status)
                                                                                     : Text::BackupNoFile;
 }
 
+Text codeFaultText(CodeFault fault)
+{
+    switch (fault) {
+    case CodeFault::TooLong:
+        return Text::CodeTooLong;
+    case CodeFault::NotSingleByte:
+        return Text::InputCharError;
+    case CodeFault::NotBytes:
+        break;
+    }
+    return Text::InputDataError;
+}
+
+Text powerFaultText(PowerFault fault)
+{
+    switch (fault) {
+    case PowerFault::DelayNotANumber:
+        return Text::DelayTimeError;
+    case PowerFault::CountNotANumber:
+        return Text::SendCountError;
+    case PowerFault::BelowOne:
+        return Text::DataBelowOne;
+    case PowerFault::DelayTooLong:
+        return Text::DelayTooLong;
+    case PowerFault::CountTooHigh:
+        break;
+    }
+    return Text::CountTooHigh;
+}
+
 QString writeAckMessage(const Catalogue &catalogue, const WriteAck &ack, const QString &caption)
 {
     if (!ack.wellFormed)

@@ -4,6 +4,7 @@
 
 #include "core/exchanges/backuptransfer.h"
 #include "core/exchanges/codeslots.h"
+#include "core/exchanges/powersettings.h"
 #include "core/link/linkengine.h"
 #include "core/link/openfailure.h"
 #include "core/text/catalogue.h"
@@ -28,6 +29,9 @@ QString loginName();
 // The port menu's caption for a port: the device it opens and the adapter's description.
 QString portItemText(const Catalogue &catalogue, int portNumber, const QString &device, const QString &description,
                      bool present);
+// The message box texts for a refused code text and refused power boxes.
+Text codeFaultText(CodeFault fault);
+Text powerFaultText(PowerFault fault);
 // The message box text for a code write's acknowledgement.
 QString writeAckMessage(const Catalogue &catalogue, const WriteAck &ack, const QString &caption);
 
