@@ -13,10 +13,11 @@ export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
 # A machine's first run also builds Qt for Windows (about 20 minutes of both cores, once). It
-# runs beside the Linux half at the lowest priority, in the time the fuzzers (one core each)
-# and the tests that wait on their peers leave over.
+# runs beside the Linux half in the idle scheduling class, in the time the fuzzers (one core
+# each) and the tests that wait on their peers leave over: any other task that wakes takes its
+# core at once, so the tests' timing does not suffer from it.
 qt_out=$(mktemp)
-setsid nice -n 19 scripts/windows-qt.sh >"$qt_out" 2>&1 &
+setsid chrt --idle 0 ionice -c 3 scripts/windows-qt.sh >"$qt_out" 2>&1 &
 qt_pid=$!
 trap 'kill -- -"$qt_pid" 2>/dev/null; rm -f "$qt_out"' EXIT
 

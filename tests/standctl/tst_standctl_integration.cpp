@@ -618,7 +618,7 @@ private slots:
         const QString failedFile = stands.dir.filePath(QStringLiteral("room3.bin"));
         QVERIFY(writeAll(failedFile, "an older backup"));
         Run r = standctl(QStringList{"backup", "read", "-o", pattern} + portArgs(stands.ports));
-        QCOMPARE(r.status, 3);
+        QVERIFY2(r.status == 3, qPrintable(r.out));
         QCOMPARE(readAll(stands.dir.filePath(QStringLiteral("room1.bin"))), stands.memories[0]);
         QCOMPARE(readAll(stands.dir.filePath(QStringLiteral("room2.bin"))), stands.memories[1]);
         QCOMPARE(readAll(failedFile), QByteArray("an older backup"));

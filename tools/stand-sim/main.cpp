@@ -362,11 +362,13 @@ int main(int argc, char **argv)
 
         if (o.closeAfter > 0 && model.requestCount() >= o.closeAfter && out.empty()) {
             std::fprintf(stderr, "stand-sim: closing the line after %d requests\n", model.requestCount());
+            // No reconnecting either: the listening socket goes first, or a client quick to
+            // reconnect would find a connection waiting in its backlog.
+            if (listenFd >= 0)
+                close(listenFd);
             close(fd);
             if (keepSlave >= 0)
                 close(keepSlave);
-            if (listenFd >= 0)
-                close(listenFd); // no reconnecting either
             // Stay around a moment so the console sees a hang-up, not a vanished process.
             sleep(1);
             return 0;
