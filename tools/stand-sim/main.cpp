@@ -168,6 +168,281 @@ struct Outgoing
     bool gapTaken = false;
 };
 
+// The simulator's one line (a pseudo-terminal, a device, or a TCP client of its own listening
+// socket) and the stand behind it.
+class Server
+{
+public:
+    explicit Server(const Options &o) : o_(o), model_(o.packets, o.faults), byteTime_(o.byteMs) {}
+
+    // Opens the line and says where it is on standard output; nonzero: the exit status.
+    int openLine();
+    // Takes the stand's memory from --memory's file when it has one; nonzero: the exit status.
+    int loadMemory();
+    // Serves until the line closes for good; returns the exit status.
+    int run();
+
+private:
+    int listen();
+    int openPseudoTerminal();
+    bool acceptClient();
+    void dropClient();
+    // Waits up to `timeoutMs` for requests, reads what came and queues each reply; `now` is
+    // when the wait ended. False when poll itself failed.
+    bool readRequests(int timeoutMs, Clock::time_point &now);
+    void queueReply(Exchange &e, Clock::time_point now);
+    void saveMemoryAfter(const Exchange &e);
+    // Sends what is due of the queued replies, paced like a 9600-baud line.
+    void sendDue(Clock::time_point now);
+    bool closeAfterEnough();
+
+    const Options &o_;
+    StandModel model_;
+    int fd_ = -1;
+    int keepSlave_ = -1;
+    int listenFd_ = -1;
+    std::deque<Outgoing> out_;
+    Clock::time_point lastByteIn_ = Clock::now();
+    Clock::time_point lastReplyEnd_ = Clock::now() - std::chrono::seconds(1);
+    std::chrono::duration<double, std::milli> byteTime_;
+    static constexpr std::chrono::milliseconds kMinGap{40};
+};
+
+int Server::openLine()
+{
+    if (o_.tcpPort >= 0)
+        return listen();
+    if (o_.device.empty())
+        return openPseudoTerminal();
+    fd_ = open(o_.device.c_str(), O_RDWR | O_NOCTTY);
+    if (fd_ < 0 || !makeRaw(fd_, true)) {
+        std::perror(("stand-sim: " + o_.device).c_str());
+        return 1;
+    }
+    std::printf("%s\n", o_.device.c_str());
+    return 0;
+}
+
+int Server::listen()
+{
+    listenFd_ = socket(AF_INET, SOCK_STREAM, 0);
+    const int yes = 1;
+    setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(std::uint16_t(o_.tcpPort));
+    socklen_t len = sizeof addr;
+    if (inet_pton(AF_INET, o_.listenAddress.c_str(), &addr.sin_addr) != 1) {
+        std::fprintf(stderr, "stand-sim: %s is no IPv4 address\n", o_.listenAddress.c_str());
+        return 2;
+    }
+    if (listenFd_ < 0 || bind(listenFd_, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
+        || ::listen(listenFd_, 4) != 0 || getsockname(listenFd_, reinterpret_cast<sockaddr *>(&addr), &len) != 0) {
+        std::perror("stand-sim: listen");
+        return 1;
+    }
+    std::printf("tcp://%s:%u\n", o_.listenAddress.c_str(), unsigned(ntohs(addr.sin_port)));
+    return 0;
+}
+
+int Server::openPseudoTerminal()
+{
+    fd_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (fd_ < 0 || grantpt(fd_) != 0 || unlockpt(fd_) != 0) {
+        std::perror("stand-sim: pseudo-terminal");
+        return 1;
+    }
+    const char *name = ptsname(fd_);
+    // Holding the slave open keeps the line up while the console closes and reopens it.
+    keepSlave_ = open(name, O_RDWR | O_NOCTTY);
+    if (keepSlave_ < 0 || !makeRaw(keepSlave_, false)) {
+        std::perror("stand-sim: slave side");
+        return 1;
+    }
+    std::printf("%s\n", name);
+    return 0;
+}
+
+int Server::loadMemory()
+{
+    if (o_.memoryFile.empty())
+        return 0;
+    FILE *f = std::fopen(o_.memoryFile.c_str(), "rb");
+    if (!f)
+        return 0;
+    Bytes data;
+    std::uint8_t buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        data.insert(data.end(), buf, buf + n);
+    std::fclose(f);
+    if (model_.loadMemory(data))
+        return 0;
+    std::fprintf(stderr, "stand-sim: %s holds no settings memory of 1..%d packets\n", o_.memoryFile.c_str(),
+                 StandModel::kMaxPackets);
+    return 2;
+}
+
+// A device server takes one client at a time; the next waits for this one to go.
+bool Server::acceptClient()
+{
+    fd_ = accept(listenFd_, nullptr, nullptr);
+    if (fd_ < 0)
+        return false;
+    const int yes = 1;
+    setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    std::fprintf(stderr, "stand-sim: client connected\n");
+    out_.clear();
+    model_.dropPartial();
+    return true;
+}
+
+void Server::dropClient()
+{
+    std::fprintf(stderr, "stand-sim: client gone\n");
+    close(fd_);
+    fd_ = -1;
+}
+
+bool Server::readRequests(int timeoutMs, Clock::time_point &now)
+{
+    pollfd p{fd_, POLLIN, 0};
+    const int r = poll(&p, 1, timeoutMs);
+    now = Clock::now();
+    if (r < 0 && errno != EINTR) {
+        std::perror("stand-sim: poll");
+        return false;
+    }
+    if (r > 0 && (p.revents & POLLIN)) {
+        std::uint8_t buf[1024];
+        const ssize_t n = read(fd_, buf, sizeof buf);
+        if (n <= 0 && listenFd_ >= 0) {
+            dropClient();
+            return true;
+        }
+        if (n > 0) {
+            lastByteIn_ = now;
+            for (Exchange &e : model_.feed(Bytes(buf, buf + n)))
+                queueReply(e, now);
+        }
+    } else if (r > 0 && (p.revents & (POLLHUP | POLLERR)) && listenFd_ >= 0) {
+        dropClient();
+    } else if (r > 0 && (p.revents & (POLLHUP | POLLERR))) {
+        usleep(20000); // nobody on the other side; keep serving
+    }
+    return true;
+}
+
+void Server::queueReply(Exchange &e, Clock::time_point now)
+{
+    logFrame("in ", e.request);
+    saveMemoryAfter(e);
+    if (e.reply.empty()) {
+        std::fprintf(stderr, "           (no answer)\n");
+        return;
+    }
+    Outgoing g;
+    g.start = std::max(now + std::chrono::milliseconds(2), (out_.empty() ? lastReplyEnd_ : now) + kMinGap);
+    g.splitAt = o_.splitGapMs > 0 && o_.faults.hits(e.request[0]) ? e.reply.size() / 2 : 0;
+    g.bytes = std::move(e.reply);
+    out_.push_back(std::move(g));
+}
+
+// The last packet of a backup write taken: the memory goes to its file.
+void Server::saveMemoryAfter(const Exchange &e)
+{
+    if (o_.memoryFile.empty() || e.request[0] != 0xAB || e.request[1] != e.request[2] || e.reply.size() != 4
+        || e.reply[1] != 0x01)
+        return;
+    const Bytes mem = model_.memoryBytes();
+    if (FILE *f = std::fopen(o_.memoryFile.c_str(), "wb")) {
+        std::fwrite(mem.data(), 1, mem.size(), f);
+        std::fclose(f);
+        std::fprintf(stderr, "stand-sim: memory of %d packets written to %s\n", model_.packets, o_.memoryFile.c_str());
+    }
+}
+
+void Server::sendDue(Clock::time_point now)
+{
+    while (!out_.empty()) {
+        Outgoing &g = out_.front();
+        if (now < g.start)
+            break;
+        std::size_t due = g.bytes.size();
+        if (o_.byteMs > 0) {
+            const auto elapsed = std::chrono::duration<double, std::milli>(now - g.start);
+            due = std::min(g.bytes.size(), std::size_t(elapsed / byteTime_) + 1);
+        }
+        if (g.splitAt > 0 && !g.gapTaken && due > g.splitAt)
+            due = g.splitAt;
+        // A piece leaves once the gather time has passed since the last one (or since the
+        // reply began), and with the reply's last byte.
+        const bool gathering = o_.gatherMs > 0 && due < g.bytes.size()
+                               && now - (g.sent == 0 ? g.start : g.lastPiece) < std::chrono::milliseconds(o_.gatherMs);
+        if (due > g.sent && !gathering) {
+            const ssize_t w = write(fd_, g.bytes.data() + g.sent, due - g.sent);
+            if (w > 0)
+                g.sent += std::size_t(w);
+            g.lastPiece = now;
+        }
+        if (g.splitAt > 0 && !g.gapTaken && g.sent == g.splitAt) {
+            g.gapTaken = true;
+            g.start = now + std::chrono::milliseconds(o_.splitGapMs);
+            logFrame("out", Bytes(g.bytes.begin(), g.bytes.begin() + long(g.sent)));
+            std::fprintf(stderr, "           (gap of %d ms)\n", o_.splitGapMs);
+            g.bytes.erase(g.bytes.begin(), g.bytes.begin() + long(g.sent));
+            g.sent = 0;
+            g.splitAt = 0;
+            break;
+        }
+        if (g.sent < g.bytes.size())
+            break;
+        logFrame("out", g.bytes);
+        lastReplyEnd_ = now;
+        out_.pop_front();
+        if (!out_.empty())
+            out_.front().start = std::max(out_.front().start, now + kMinGap);
+    }
+}
+
+bool Server::closeAfterEnough()
+{
+    if (o_.closeAfter <= 0 || model_.requestCount() < o_.closeAfter || !out_.empty())
+        return false;
+    std::fprintf(stderr, "stand-sim: closing the line after %d requests\n", model_.requestCount());
+    // No reconnecting either: the listening socket goes first, or a client quick to reconnect
+    // would find a connection waiting in its backlog.
+    if (listenFd_ >= 0)
+        close(listenFd_);
+    close(fd_);
+    if (keepSlave_ >= 0)
+        close(keepSlave_);
+    // Stay around a moment so the console sees a hang-up, not a vanished process.
+    sleep(1);
+    return true;
+}
+
+int Server::run()
+{
+    std::fprintf(stderr, "stand-sim: serving %d packets of settings memory\n", model_.packets);
+    for (;;) {
+        if (listenFd_ >= 0 && fd_ < 0 && !acceptClient())
+            continue;
+        const int timeoutMs = !out_.empty() ? 1 : model_.hasPartial() ? 50 : 200;
+        Clock::time_point now;
+        if (!readRequests(timeoutMs, now))
+            return 1;
+        if (fd_ < 0)
+            continue;
+        if (model_.hasPartial() && now - lastByteIn_ > std::chrono::milliseconds(200)) {
+            std::fprintf(stderr, "           (partial request dropped)\n");
+            model_.dropPartial();
+        }
+        sendDue(now);
+        if (closeAfterEnough())
+            return 0;
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -179,199 +454,11 @@ int main(int argc, char **argv)
     }
     // A client that goes away mid-reply is noticed at the next read, not by a signal.
     std::signal(SIGPIPE, SIG_IGN);
-
-    int fd = -1;
-    int keepSlave = -1;
-    int listenFd = -1;
-    if (o.tcpPort >= 0) {
-        listenFd = socket(AF_INET, SOCK_STREAM, 0);
-        const int yes = 1;
-        setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(std::uint16_t(o.tcpPort));
-        socklen_t len = sizeof addr;
-        if (inet_pton(AF_INET, o.listenAddress.c_str(), &addr.sin_addr) != 1) {
-            std::fprintf(stderr, "stand-sim: %s is no IPv4 address\n", o.listenAddress.c_str());
-            return 2;
-        }
-        if (listenFd < 0 || bind(listenFd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
-            || listen(listenFd, 4) != 0 || getsockname(listenFd, reinterpret_cast<sockaddr *>(&addr), &len) != 0) {
-            std::perror("stand-sim: listen");
-            return 1;
-        }
-        std::printf("tcp://%s:%u\n", o.listenAddress.c_str(), unsigned(ntohs(addr.sin_port)));
-    } else if (o.device.empty()) {
-        fd = posix_openpt(O_RDWR | O_NOCTTY);
-        if (fd < 0 || grantpt(fd) != 0 || unlockpt(fd) != 0) {
-            std::perror("stand-sim: pseudo-terminal");
-            return 1;
-        }
-        const char *name = ptsname(fd);
-        // Holding the slave open keeps the line up while the console closes and reopens it.
-        keepSlave = open(name, O_RDWR | O_NOCTTY);
-        if (keepSlave < 0 || !makeRaw(keepSlave, false)) {
-            std::perror("stand-sim: slave side");
-            return 1;
-        }
-        std::printf("%s\n", name);
-    } else {
-        fd = open(o.device.c_str(), O_RDWR | O_NOCTTY);
-        if (fd < 0 || !makeRaw(fd, true)) {
-            std::perror(("stand-sim: " + o.device).c_str());
-            return 1;
-        }
-        std::printf("%s\n", o.device.c_str());
-    }
-    StandModel model(o.packets, o.faults);
-    if (!o.memoryFile.empty()) {
-        if (FILE *f = std::fopen(o.memoryFile.c_str(), "rb")) {
-            Bytes data;
-            std::uint8_t buf[4096];
-            for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
-                data.insert(data.end(), buf, buf + n);
-            std::fclose(f);
-            if (!model.loadMemory(data)) {
-                std::fprintf(stderr, "stand-sim: %s holds no settings memory of 1..%d packets\n",
-                             o.memoryFile.c_str(), StandModel::kMaxPackets);
-                return 2;
-            }
-        }
-    }
+    Server server(o);
+    if (const int status = server.openLine())
+        return status;
+    if (const int status = server.loadMemory())
+        return status;
     std::fflush(stdout);
-    std::fprintf(stderr, "stand-sim: serving %d packets of settings memory\n", model.packets);
-    std::deque<Outgoing> out;
-    Clock::time_point lastByteIn = Clock::now();
-    Clock::time_point lastReplyEnd = Clock::now() - std::chrono::seconds(1);
-    const auto byteTime = std::chrono::duration<double, std::milli>(o.byteMs);
-    const auto minGap = std::chrono::milliseconds(40);
-
-    for (;;) {
-        if (listenFd >= 0 && fd < 0) {
-            // A device server takes one client at a time; the next waits for this one to go.
-            fd = accept(listenFd, nullptr, nullptr);
-            if (fd < 0)
-                continue;
-            const int yes = 1;
-            setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-            std::fprintf(stderr, "stand-sim: client connected\n");
-            out.clear();
-            model.dropPartial();
-        }
-        int timeout = 200;
-        if (!out.empty())
-            timeout = 1;
-        else if (model.hasPartial())
-            timeout = 50;
-        pollfd p{fd, POLLIN, 0};
-        const int r = poll(&p, 1, timeout);
-        if (r < 0 && errno != EINTR) {
-            std::perror("stand-sim: poll");
-            return 1;
-        }
-        const auto now = Clock::now();
-        if (r > 0 && (p.revents & POLLIN)) {
-            std::uint8_t buf[1024];
-            const ssize_t n = read(fd, buf, sizeof buf);
-            if (n <= 0 && listenFd >= 0) {
-                std::fprintf(stderr, "stand-sim: client gone\n");
-                close(fd);
-                fd = -1;
-                continue;
-            }
-            if (n > 0) {
-                lastByteIn = now;
-                for (Exchange &e : model.feed(Bytes(buf, buf + n))) {
-                    logFrame("in ", e.request);
-                    // The last packet of a backup write taken: the memory goes to its file.
-                    if (!o.memoryFile.empty() && e.request[0] == 0xAB && e.request[1] == e.request[2]
-                        && e.reply.size() == 4 && e.reply[1] == 0x01) {
-                        const Bytes mem = model.memoryBytes();
-                        if (FILE *f = std::fopen(o.memoryFile.c_str(), "wb")) {
-                            std::fwrite(mem.data(), 1, mem.size(), f);
-                            std::fclose(f);
-                            std::fprintf(stderr, "stand-sim: memory of %d packets written to %s\n", model.packets,
-                                         o.memoryFile.c_str());
-                        }
-                    }
-                    if (e.reply.empty()) {
-                        std::fprintf(stderr, "           (no answer)\n");
-                        continue;
-                    }
-                    Outgoing g;
-                    g.start = std::max(now + std::chrono::milliseconds(2),
-                                       (out.empty() ? lastReplyEnd : now) + minGap);
-                    g.splitAt = o.splitGapMs > 0 && o.faults.hits(e.request[0]) ? e.reply.size() / 2 : 0;
-                    g.bytes = std::move(e.reply);
-                    out.push_back(std::move(g));
-                }
-            }
-        } else if (r > 0 && (p.revents & (POLLHUP | POLLERR)) && listenFd >= 0) {
-            std::fprintf(stderr, "stand-sim: client gone\n");
-            close(fd);
-            fd = -1;
-            continue;
-        } else if (r > 0 && (p.revents & (POLLHUP | POLLERR))) {
-            usleep(20000); // nobody on the other side; keep serving
-        }
-        if (model.hasPartial() && now - lastByteIn > std::chrono::milliseconds(200)) {
-            std::fprintf(stderr, "           (partial request dropped)\n");
-            model.dropPartial();
-        }
-
-        // Pace the head reply like a 9600-baud line.
-        while (!out.empty()) {
-            Outgoing &g = out.front();
-            if (now < g.start)
-                break;
-            std::size_t due = g.bytes.size();
-            if (o.byteMs > 0) {
-                const auto elapsed = std::chrono::duration<double, std::milli>(now - g.start);
-                due = std::min(g.bytes.size(), std::size_t(elapsed / byteTime) + 1);
-            }
-            if (g.splitAt > 0 && !g.gapTaken && due > g.splitAt)
-                due = g.splitAt;
-            // A piece leaves once the gather time has passed since the last one (or since the
-            // reply began), and with the reply's last byte.
-            const bool gathering = o.gatherMs > 0 && due < g.bytes.size()
-                                   && now - (g.sent == 0 ? g.start : g.lastPiece) < std::chrono::milliseconds(o.gatherMs);
-            if (due > g.sent && !gathering) {
-                const ssize_t w = write(fd, g.bytes.data() + g.sent, due - g.sent);
-                if (w > 0)
-                    g.sent += std::size_t(w);
-                g.lastPiece = now;
-            }
-            if (g.splitAt > 0 && !g.gapTaken && g.sent == g.splitAt) {
-                g.gapTaken = true;
-                g.start = now + std::chrono::milliseconds(o.splitGapMs);
-                logFrame("out", Bytes(g.bytes.begin(), g.bytes.begin() + long(g.sent)));
-                std::fprintf(stderr, "           (gap of %d ms)\n", o.splitGapMs);
-                g.bytes.erase(g.bytes.begin(), g.bytes.begin() + long(g.sent));
-                g.sent = 0;
-                g.splitAt = 0;
-                break;
-            }
-            if (g.sent < g.bytes.size())
-                break;
-            logFrame("out", g.bytes);
-            lastReplyEnd = now;
-            out.pop_front();
-            if (!out.empty())
-                out.front().start = std::max(out.front().start, now + minGap);
-        }
-
-        if (o.closeAfter > 0 && model.requestCount() >= o.closeAfter && out.empty()) {
-            std::fprintf(stderr, "stand-sim: closing the line after %d requests\n", model.requestCount());
-            // No reconnecting either: the listening socket goes first, or a client quick to
-            // reconnect would find a connection waiting in its backlog.
-            if (listenFd >= 0)
-                close(listenFd);
-            close(fd);
-            if (keepSlave >= 0)
-                close(keepSlave);
-            // Stay around a moment so the console sees a hang-up, not a vanished process.
-            sleep(1);
-            return 0;
-        }
-    }
+    return server.run();
 }
