@@ -656,12 +656,10 @@ Text helpOf(const QString &group)
     return Text::CtlUsage;
 }
 
-} // namespace
-
-ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, const QString &keyFile)
+// The arguments taken apart: options anywhere, "--name=value" or "--name value".
+std::optional<UsageError> splitOptions(const QStringList &args, Parser &p)
 {
-    Parser p{cat, keyFile, {}, {}};
-    // Options anywhere; "--name=value" or "--name value".
+    const Catalogue &cat = p.cat;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         // "-1" is a (wrong) slot number, not an option.
@@ -692,7 +690,13 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
             return UsageError{cat(Text::CtlMissingValue).arg(a)};
         }
     }
+    return std::nullopt;
+}
 
+// --version, --help, "help COMMAND", or no command at all.
+std::optional<ParseResult> helpOrUsage(const Parser &p)
+{
+    const Catalogue &cat = p.cat;
     const QString group = p.positional.value(0);
     if (p.has("--version"))
         return HelpRequest{QStringLiteral("standctl " STAND_VERSION)};
@@ -707,8 +711,42 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
             return unknownCommand(cat, topic, commandGroups());
         return HelpRequest{cat(helpOf(topic))};
     }
+    return std::nullopt;
+}
 
-    Command c;
+// The command's one argument, by its job.
+std::optional<UsageError> parseArgument(Parser &p, const QString &argument, Command &c)
+{
+    switch (c.job) {
+    case Job::Key:
+        return parseKey(p, argument, c);
+    case Job::CodeWrite:
+    case Job::CodeRead:
+    case Job::CodeDelete:
+        return parseSlot(p, argument, c);
+    case Job::BackupWrite:
+        c.file = argument;
+        return std::nullopt;
+    case Job::SerialWrite:
+        return parseSerialNumber(p, argument, c);
+    case Job::SensitivityWrite:
+        return parseLevel(p, argument, c);
+    case Job::LibraryBrands:
+    case Job::LibraryModels:
+    case Job::LibraryShow:
+        return parseLibraryName(p, argument, c);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<UsageError> parseCloneRoles(const Parser &p, Command &c);
+
+// The command's words and its argument, and the options only it takes.
+std::optional<UsageError> parseCommandWords(Parser &p, Command &c)
+{
+    const Catalogue &cat = p.cat;
+    const QString group = p.positional.value(0);
     QStringList rest = p.positional.mid(1);
     auto take = [&rest]() { return rest.isEmpty() ? QString() : rest.takeFirst(); };
     auto missing = [&](const QString &what, const QString &needs) {
@@ -739,24 +777,10 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
     const QString argument = words->argument && !slotOfFunction ? take() : QString();
     if (words->argument && argument.isEmpty() && !slotOfFunction)
         return missing(name, QLatin1String(words->argument));
-
-    std::optional<UsageError> error;
-    if (c.job == Job::Key)
-        error = parseKey(p, argument, c);
-    else if (slotOfFunction)
+    if (slotOfFunction)
         c.slot = p.value("--function") == QLatin1String("close") ? 1 : 0;
-    else if (c.job == Job::CodeWrite || c.job == Job::CodeRead || c.job == Job::CodeDelete)
-        error = parseSlot(p, argument, c);
-    else if (c.job == Job::BackupWrite)
-        c.file = argument;
-    else if (c.job == Job::SerialWrite)
-        error = parseSerialNumber(p, argument, c);
-    else if (c.job == Job::SensitivityWrite)
-        error = parseLevel(p, argument, c);
-    else if (c.job == Job::LibraryBrands || c.job == Job::LibraryModels || c.job == Job::LibraryShow)
-        error = parseLibraryName(p, argument, c);
-    if (error)
-        return *error;
+    else if (auto error = parseArgument(p, argument, c))
+        return error;
     if (!rest.isEmpty())
         return UsageError{cat(Text::CtlUnexpectedArgument).arg(rest.first())};
     // Options of another command are mistakes, not something to ignore.
@@ -766,12 +790,16 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
             return UsageError{cat(Text::CtlUnknownOption).arg(it.key())};
     }
     if (c.job == Job::CodeWrite)
-        error = parseCodeWrite(p, c);
-    else if (c.job == Job::PowerWrite)
-        error = parsePowerWrite(p, c);
-    if (error)
-        return *error;
+        return parseCodeWrite(p, c);
+    if (c.job == Job::PowerWrite)
+        return parsePowerWrite(p, c);
+    return std::nullopt;
+}
 
+// The options every command takes.
+std::optional<UsageError> parseCommonOptions(const Parser &p, Command &c)
+{
+    const Catalogue &cat = p.cat;
     c.json = p.has("--json");
     c.verbose = p.has("--verbose");
     c.withCodes = p.has("--with-codes");
@@ -787,38 +815,26 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
         if (!LoadKeyCodes(p.keyFile, tables))
             return UsageError{cat(Text::CtlKeyFile).arg(p.keyFile)};
     }
-    if (c.job == Job::Ports || c.job == Job::LibraryBrands || c.job == Job::LibraryModels || c.job == Job::LibraryShow
-        || c.job == Job::Keys) {
-        // The machine's own ports or files: there is no stand to talk to.
-        for (const char *option : {"--port", "--stands"})
-            if (p.has(option))
-                return UsageError{cat(Text::CtlUnknownOption).arg(QLatin1String(option))};
-        return c;
-    }
-    // The stands of the files first, in their order, then those given by --port.
+    return std::nullopt;
+}
+
+// The machine's own ports or files: there is no stand to talk to.
+bool needsNoStand(Job job)
+{
+    return job == Job::Ports || job == Job::LibraryBrands || job == Job::LibraryModels || job == Job::LibraryShow
+           || job == Job::Keys;
+}
+
+// The stands: those of the files first, in their order, then those given by --port.
+std::optional<UsageError> parsePorts(const Parser &p, Command &c)
+{
+    const Catalogue &cat = p.cat;
     for (const QString &file : p.options.value(QStringLiteral("--stands")))
         if (auto e = readStandsFile(cat, file, c))
-            return *e;
-    if (c.job == Job::Clone) {
-        // The source first, then the targets: a clone names its roles, not a list of ports.
-        if (p.has("--port"))
-            return UsageError{cat(Text::CtlUnknownOption).arg(QStringLiteral("--port"))};
-        if (!p.has("--from") || p.options.value(QStringLiteral("--from")).size() != 1)
-            return UsageError{cat(Text::CtlCloneNeeds)};
-        // A stand of the stands file, by its name or its port, is the source and no target.
-        const QString from = *p.value("--from");
-        qsizetype named = c.names.indexOf(from);
-        if (named < 0)
-            named = c.ports.indexOf(from);
-        c.ports.prepend(named < 0 ? from : c.ports.takeAt(named));
-        c.names.prepend(named < 0 ? QString() : c.names.takeAt(named));
-        for (const QString &port : p.options.value(QStringLiteral("--to"))) {
-            c.ports << port;
-            c.names << QString();
-        }
-        if (c.ports.size() < 2)
-            return UsageError{cat(Text::CtlCloneNeeds)};
-    }
+            return e;
+    if (c.job == Job::Clone)
+        if (auto e = parseCloneRoles(p, c))
+            return e;
     for (const QString &port : p.options.value(QStringLiteral("--port"))) {
         c.ports << port;
         c.names << QString();
@@ -833,20 +849,76 @@ ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, cons
         if (c.ports.indexOf(c.ports[i]) != i)
             return UsageError{cat(Text::CtlDuplicatePort).arg(c.ports[i])};
     }
+    return std::nullopt;
+}
 
+// The source first, then the targets: a clone names its roles, not a list of ports.
+std::optional<UsageError> parseCloneRoles(const Parser &p, Command &c)
+{
+    const Catalogue &cat = p.cat;
+    if (p.has("--port"))
+        return UsageError{cat(Text::CtlUnknownOption).arg(QStringLiteral("--port"))};
+    if (!p.has("--from") || p.options.value(QStringLiteral("--from")).size() != 1)
+        return UsageError{cat(Text::CtlCloneNeeds)};
+    // A stand of the stands file, by its name or its port, is the source and no target.
+    const QString from = *p.value("--from");
+    qsizetype named = c.names.indexOf(from);
+    if (named < 0)
+        named = c.ports.indexOf(from);
+    c.ports.prepend(named < 0 ? from : c.ports.takeAt(named));
+    c.names.prepend(named < 0 ? QString() : c.names.takeAt(named));
+    for (const QString &port : p.options.value(QStringLiteral("--to"))) {
+        c.ports << port;
+        c.names << QString();
+    }
+    if (c.ports.size() < 2)
+        return UsageError{cat(Text::CtlCloneNeeds)};
+    return std::nullopt;
+}
+
+// A backup's files: where a read goes, what a write takes.
+std::optional<UsageError> parseBackupFiles(const Parser &p, Command &c)
+{
+    const Catalogue &cat = p.cat;
     if (c.job == Job::BackupRead) {
         if (!p.has("--output") || p.value("--output")->isEmpty())
             return UsageError{cat(Text::CtlOutputMissing)};
         c.file = *p.value("--output");
-        if (auto e = checkOutput(cat, c))
-            return *e;
-    } else if (c.job == Job::BackupWrite) {
-        if (auto e = checkBackupFile(cat, c.file))
-            return *e;
-        if (c.withCodes)
-            if (auto e = readSettingsFile(cat, settingsFileFor(c.file), c))
-                return *e;
+        return checkOutput(cat, c);
     }
+    if (c.job == Job::BackupWrite) {
+        if (auto e = checkBackupFile(cat, c.file))
+            return e;
+        if (c.withCodes)
+            return readSettingsFile(cat, settingsFileFor(c.file), c);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ParseResult parseCommandLine(const QStringList &args, const Catalogue &cat, const QString &keyFile)
+{
+    Parser p{cat, keyFile, {}, {}};
+    if (auto e = splitOptions(args, p))
+        return *e;
+    if (auto help = helpOrUsage(p))
+        return *help;
+    Command c;
+    if (auto e = parseCommandWords(p, c))
+        return *e;
+    if (auto e = parseCommonOptions(p, c))
+        return *e;
+    if (needsNoStand(c.job)) {
+        for (const char *option : {"--port", "--stands"})
+            if (p.has(option))
+                return UsageError{cat(Text::CtlUnknownOption).arg(QLatin1String(option))};
+        return c;
+    }
+    if (auto e = parsePorts(p, c))
+        return *e;
+    if (auto e = parseBackupFiles(p, c))
+        return *e;
     return c;
 }
 
