@@ -14,17 +14,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     for (const QString &text : {QString::fromUtf8(bytes), QString::fromLatin1(bytes)}) {
         const ParsedCode hex = ParseHexCode(text);
-        if (!hex.refusal && (hex.bytes.isEmpty() || hex.bytes.size() > kMaxCodeBytes))
+        if (!hex.fault && (hex.bytes.isEmpty() || hex.bytes.size() > kMaxCodeBytes))
             __builtin_trap();
         // What is accepted formats back to a text that parses to the same bytes.
-        if (!hex.refusal && ParseHexCode(FormatCodeText(hex.bytes, int(hex.bytes.size()), CodeForm::Hex)).bytes != hex.bytes)
+        if (!hex.fault && ParseHexCode(FormatCodeText(hex.bytes, int(hex.bytes.size()), CodeForm::Hex)).bytes != hex.bytes)
             __builtin_trap();
         const ParsedCode ascii = ParseAsciiCode(text);
-        if (!ascii.refusal && FormatCodeText(ascii.bytes, int(ascii.bytes.size()), CodeForm::Ascii) != text)
+        if (!ascii.fault && FormatCodeText(ascii.bytes, int(ascii.bytes.size()), CodeForm::Ascii) != text)
             __builtin_trap();
         const qsizetype half = text.size() / 2;
         const PowerCheck power = checkPowerTexts(text.left(half), text.mid(half));
-        if (!power.refusal && (power.delayText.toInt() < 1 || power.delayText.toInt() > 255))
+        if (!power.fault && (power.delayText.toInt() < 1 || power.delayText.toInt() > 255))
             __builtin_trap();
         (void)wholeNumber(text);
     }
