@@ -5,6 +5,7 @@
 #include "fifowatchdog.h"
 #include "windows/codedesk.h"
 
+#include "core/exchanges/servicerequests.h"
 #include "core/link/frames.h"
 
 #include <QAction>
@@ -547,17 +548,28 @@ private slots:
     }
 
     // A request to a stand that stays silent wakes the sleeping timer, which reports the silence
-    // when the request's wait runs out and then sleeps again.
+    // when the request's wait runs out and then sleeps again: a code read waits by its settle
+    // count, a serial number write by its pacing alone.
+    void silentStandWakesTheTimerUntilItsWaitRunsOut_data()
+    {
+        QTest::addColumn<bool>("serialWrite");
+        QTest::newRow("code read") << false;
+        QTest::newRow("serial number write") << true;
+    }
     void silentStandWakesTheTimerUntilItsWaitRunsOut()
     {
+        QFETCH(bool, serialWrite);
         ModalRig rig(quessa());
         auto *timer = rig.window->findChild<QTimer *>(QStringLiteral("Timer1"));
         rig.port.deliver(bytes("5a00ffa5"));
         QTRY_VERIFY(!timer->isActive());
-        QCOMPARE(rig.window->codeDesk().codeSlots().ReadCodeSlot(2), SendOutcome::Sent);
+        ServiceRequests service(rig.window->link());
+        QCOMPARE(serialWrite ? service.WriteSerial(5) : rig.window->codeDesk().codeSlots().ReadCodeSlot(2),
+                 SendOutcome::Sent);
         QVERIFY(timer->isActive());
-        QTRY_COMPARE(rig.desktop.messageTexts(), QStringList{QStringLiteral("System is Disconnected")});
+        QTRY_COMPARE_WITH_TIMEOUT(rig.desktop.messageTexts(), QStringList{QStringLiteral("System is Disconnected")}, 4000);
         QTRY_VERIFY(!timer->isActive());
+        QVERIFY(!rig.window->link().state().replyPending);
     }
 
     // F1 opens the guide in the edition's language in every edition, also those without a help
