@@ -42,8 +42,8 @@ const QList<OptionRule> &optionRules()
         {"--verbose", false, {}},
         {"--help", false, {}},
         {"--version", false, {}},
-        {"--hex", true, {Job::CodeWrite}},
-        {"--ascii", true, {Job::CodeWrite}},
+        {"--hex", true, {Job::CodeWrite, Job::CodeBytes}},
+        {"--ascii", true, {Job::CodeWrite, Job::CodeBytes}},
         {"--baud", true, {Job::CodeWrite}},
         {"--minutes", true, {Job::PowerWrite}},
         {"--input-code", true, {Job::PowerWrite}},
@@ -379,7 +379,7 @@ std::optional<UsageError> parseCodeWrite(Parser &p, Command &c)
     if (p.has("--function"))
         return UsageError{p.cat(Text::CtlUnknownOption).arg(QStringLiteral("--function")) + QStringLiteral(" (without --model)")};
     if (!p.has("--hex") && !p.has("--ascii"))
-        return p.usage(Text::CtlCodeMissing);
+        return UsageError{p.cat(Text::CtlCodeMissing).arg(QLatin1String(c.job == Job::CodeBytes ? "code bytes" : "code write"))};
     if (p.has("--hex") && p.has("--ascii"))
         return p.usage(Text::CtlCodeBoth);
     const bool hex = p.has("--hex");
@@ -553,7 +553,8 @@ struct CommandWords
 constexpr CommandWords kCommands[]{
     {"probe", nullptr, Job::Probe, nullptr},         {"key", nullptr, Job::Key, "NAME|HEX"},
     {"code", "write", Job::CodeWrite, "SLOT"},       {"code", "read", Job::CodeRead, "SLOT"},
-    {"code", "delete", Job::CodeDelete, "SLOT"},     {"power", "read", Job::PowerRead, nullptr},
+    {"code", "delete", Job::CodeDelete, "SLOT"},     {"code", "bytes", Job::CodeBytes, nullptr},
+    {"power", "read", Job::PowerRead, nullptr},
     {"power", "write", Job::PowerWrite, nullptr},    {"backup", "read", Job::BackupRead, nullptr},
     {"backup", "write", Job::BackupWrite, "FILE"},   {"clone", nullptr, Job::Clone, nullptr},
     {"serial", "read", Job::SerialRead, nullptr},    {"serial", "write", Job::SerialWrite, "N"},
@@ -789,7 +790,7 @@ std::optional<UsageError> parseCommandWords(Parser &p, Command &c)
         if (!rule->jobs.isEmpty() && !rule->jobs.contains(c.job))
             return UsageError{cat(Text::CtlUnknownOption).arg(it.key())};
     }
-    if (c.job == Job::CodeWrite)
+    if (c.job == Job::CodeWrite || c.job == Job::CodeBytes)
         return parseCodeWrite(p, c);
     if (c.job == Job::PowerWrite)
         return parsePowerWrite(p, c);
@@ -822,7 +823,7 @@ std::optional<UsageError> parseCommonOptions(const Parser &p, Command &c)
 bool needsNoStand(Job job)
 {
     return job == Job::Ports || job == Job::LibraryBrands || job == Job::LibraryModels || job == Job::LibraryShow
-           || job == Job::Keys;
+           || job == Job::Keys || job == Job::CodeBytes;
 }
 
 // The stands: those of the files first, in their order, then those given by --port.

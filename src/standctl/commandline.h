@@ -30,7 +30,7 @@ enum ExitStatus : int {
 
 enum class Job { Probe, Key, CodeWrite, CodeRead, CodeDelete, PowerRead, PowerWrite, BackupRead, BackupWrite, Ports,
                  SerialRead, SerialWrite, SensitivityRead, SensitivityWrite, LibraryBrands, LibraryModels,
-                 LibraryShow, Keys, Clone };
+                 LibraryShow, Keys, Clone, CodeBytes };
 
 // A command line taken apart and checked: everything the stands will be sent is known before a
 // port opens.
@@ -51,7 +51,7 @@ struct Command
     std::uint8_t slot = 0;
     bool allSlots = false; // code read all
     std::uint8_t baudIndex = 3; // 9600
-    QByteArray code;            // code write: the bytes
+    QByteArray code;            // code write and code bytes: the bytes
 
     // power write
     PowerValues power;

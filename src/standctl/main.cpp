@@ -66,6 +66,10 @@ int main(int argc, char **argv)
         std::fputs(qPrintable(keysListing(cat, keyFile, command.json)), stdout);
         return ExitOk;
     }
+    if (command.job == Job::CodeBytes) {
+        std::fputs(qPrintable(codeBytesListing(command.code, command.json)), stdout);
+        return ExitOk;
+    }
     if (command.job == Job::LibraryBrands || command.job == Job::LibraryModels || command.job == Job::LibraryShow) {
         std::fputs(qPrintable(libraryListing(cat, command)), stdout);
         return ExitOk;

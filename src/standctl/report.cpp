@@ -240,4 +240,13 @@ void Report::summary(const QList<StandSession *> &sessions, bool json, std::FILE
     std::fflush(to);
 }
 
+QString codeBytesListing(const QByteArray &code, bool json)
+{
+    const QString hex = hexDump(code);
+    if (!json)
+        return hex + QLatin1Char('\n');
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("code"), hex}}).toJson(QJsonDocument::Compact))
+           + QLatin1Char('\n');
+}
+
 } // namespace stand

@@ -23,6 +23,8 @@ QString portsListing(const Catalogue &catalogue, const QList<PresentPort> &ports
 QString libraryListing(const Catalogue &catalogue, const Command &command);
 // `standctl keys`: the key names of code.txt and their codes.
 QString keysListing(const Catalogue &catalogue, const QString &keyFile, bool json);
+// The bytes of a code given by text, in hex: one line, or {"code": ...} for --json.
+QString codeBytesListing(const QByteArray &code, bool json);
 // `code read all`: a table of every slot, per stand that read them all.
 QString slotTables(const QList<StandSession *> &sessions);
 

@@ -222,6 +222,7 @@ void StandSession::send()
     case Job::LibraryModels:
     case Job::LibraryShow:
     case Job::Keys:
+    case Job::CodeBytes:
     case Job::Clone: // answered without a stand, or planned as other steps
         finish(ExitUsage, {});
         break;

@@ -32,7 +32,7 @@ STAND_SIM = os.environ.get('STAND_SIM', '')
 STAND_DATA = os.environ.get('STAND_DATA', os.path.join(SOURCE, 'data'))
 
 sys.path.insert(0, COLLECTIONS)
-from ansible_collections.standconsole.stand.plugins.module_utils.standctl import ascii_code, hex_code  # noqa: E402
+from ansible_collections.standconsole.stand.plugins.module_utils.standctl import Standctl, hex_code  # noqa: E402
 
 PACKET = 512
 
@@ -154,12 +154,28 @@ class Lab(unittest.TestCase):
 class CodeText(unittest.TestCase):
     """The code forms the code module takes, as standctl reads them back."""
 
+    class Module(object):
+        """What Standctl needs of a module: a port, the program, and running it."""
+        params = dict(port='/dev/null', standctl=STANDCTL)
+
+        def run_command(self, cmd):
+            run = subprocess.run(cmd, capture_output=True, text=True, timeout=60)
+            return run.returncode, run.stdout, run.stderr
+
+        def fail_json(self, **fields):
+            raise AssertionError(fields)
+
+    def ascii_code(self, text):
+        return Standctl(self.Module()).code_bytes(text)
+
     def test_forms(self):
         for given, form, want in [
-            ('PWR ON\r', ascii_code, '50 57 52 20 4F 4E 0D'),
-            ('PWR ON\\r', ascii_code, '50 57 52 20 4F 4E 0D'),
-            ('a\\nb\\\\c\\x7f\\xFF', ascii_code, '61 0A 62 5C 63 7F FF'),
-            ('\\\\r', ascii_code, '5C 72'),
+            ('PWR ON\r', self.ascii_code, '50 57 52 20 4F 4E 0D'),
+            ('PWR ON\\r', self.ascii_code, '50 57 52 20 4F 4E 0D'),
+            ('a\\nb\\\\c\\x7f\\xFF', self.ascii_code, '61 0A 62 5C 63 7F FF'),
+            ('\\\\r', self.ascii_code, '5C 72'),
+            ('caf\u00e9', self.ascii_code, '63 61 66 E9'),
+            ('-x', self.ascii_code, '2D 78'),
             ('2 50 4f  4E\t03', hex_code, '02 50 4F 4E 03'),
             (' '.join(['41'] * 58), hex_code, ' '.join(['41'] * 58)),
         ]:
@@ -168,14 +184,14 @@ class CodeText(unittest.TestCase):
 
     def test_refused(self):
         for given, form, why in [
-            ('', ascii_code, 'empty'),
+            ('', self.ascii_code, 'empty'),
             ('  ', hex_code, 'empty'),
-            ('PWR\\q', ascii_code, 'unknown escape'),
-            ('PWR\\', ascii_code, 'unknown escape'),
-            ('\\x4', ascii_code, 'two hex digits'),
-            ('\\x4g', ascii_code, 'two hex digits'),
-            ('caf\u00e9', ascii_code, 'not ASCII'),
-            ('A' * 59, ascii_code, '59 bytes'),
+            ('PWR\\q', self.ascii_code, 'not an escape'),
+            ('PWR\\', self.ascii_code, 'not an escape'),
+            ('\\x4', self.ascii_code, 'not an escape'),
+            ('\\x4g', self.ascii_code, 'not an escape'),
+            ('\u5c55', self.ascii_code, 'Input data error'),
+            ('A' * 59, self.ascii_code, '59'),
             ('0x41', hex_code, 'not a byte'),
             ('123', hex_code, 'not a byte'),
             ('4G', hex_code, 'not a byte'),

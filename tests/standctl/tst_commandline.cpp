@@ -431,6 +431,37 @@ private slots:
         }
     }
 
+    // code bytes says what a code text stands for, as a write would send it, and asks no stand.
+    void codeBytes_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QByteArray>("bytes"); // empty: refused with `error`
+        QTest::addColumn<QString>("error");
+        QTest::newRow("ascii with escapes") << "code bytes --ascii=PWR\\x0d\\\\" << QByteArray("PWR\r\\") << "";
+        QTest::newRow("hex") << "code bytes --hex \"2 50\" --json" << QByteArray("\x02P") << "";
+        QTest::newRow("no stand is asked") << "code bytes --hex 01 --port /dev/p" << QByteArray()
+                                           << "unknown option: --port";
+        QTest::newRow("no code") << "code bytes" << QByteArray() << "code bytes needs the code";
+        QTest::newRow("no rate") << "code bytes --hex 01 --baud 9600" << QByteArray() << "unknown option: --baud";
+        QTest::newRow("unknown escape") << "code bytes --ascii=A\\q" << QByteArray() << "is not an escape";
+    }
+    void codeBytes()
+    {
+        QFETCH(QString, line);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        const ParseResult r = parseCommandLine(split(line), kCat, keyFile());
+        if (const auto *e = std::get_if<UsageError>(&r)) {
+            QVERIFY2(!error.isEmpty() && e->text.contains(error), qPrintable(e->text));
+            return;
+        }
+        QVERIFY(error.isEmpty());
+        const Command &c = std::get<Command>(r);
+        QCOMPARE(c.job, Job::CodeBytes);
+        QVERIFY(c.ports.isEmpty());
+        QCOMPARE(c.code.toHex(' '), bytes.toHex(' '));
+    }
+
     // Escapes of --ascii as projector manuals write codes: the bytes they stand for.
     void asciiEscapes_data()
     {
@@ -635,7 +666,7 @@ private slots:
         QTest::newRow("nothing near") << "reboot --port /dev/p" << "reboot" << "" << all;
         QTest::newRow("the start of two") << "p --port /dev/p" << "p" << "" << all;
         QTest::newRow("a second word nothing like") << "code erase 2 --port /dev/p" << "code erase" << ""
-                                                    << "code write, code read, code delete";
+                                                    << "code write, code read, code delete, code bytes";
         QTest::newRow("help of a typo") << "help clnoe" << "clnoe" << "clone" << all;
     }
     void unknownCommands()

@@ -91,6 +91,23 @@ class Standctl(object):
                       status=answer['status'], result=answer.get('result'), detail=answer.get('detail'))
         return answer
 
+    def code_bytes(self, ascii_text):
+        """The bytes a code given as text stands for, in hex, as standctl reads \\r, \\n, \\\\ and \\xHH.
+
+        ValueError says what is wrong.
+        """
+        cmd = [self.path, 'code', 'bytes', '--json', '--ascii=' + ascii_text]
+        rc, out, err = self.module.run_command(cmd)
+        try:
+            answer = json.loads(out) if rc == OK else None
+        except ValueError:
+            answer = None
+        if not isinstance(answer, dict) or not isinstance(answer.get('code'), str):
+            raise ValueError(err.strip() or 'standctl ended with status %d' % rc)
+        if not answer['code']:
+            raise ValueError('the code is empty')
+        return answer['code']
+
     def library_code(self, model, function):
         """The code and baud rate of a projector model's open or close function in standctl's library."""
         # A model named --help or --version is a name here, not an option.
@@ -183,38 +200,6 @@ def hex_code(text):
         if not re.match(r'^[0-9A-Fa-f]{1,2}$', token):
             raise ValueError("'%s' is not a byte in hex (one or two hex digits)" % token)
     return _checked([int(t, 16) for t in tokens])
-
-
-_ESCAPES = {'r': 0x0D, 'n': 0x0A, '\\': 0x5C}
-
-
-def ascii_code(text):
-    r"""A code given as text, in hex: \r, \n, \\ and \xHH stand for those bytes.
-
-    ValueError says what is wrong.
-    """
-    out = []
-    i = 0
-    while i < len(text):
-        c = text[i]
-        i += 1
-        if c != '\\':
-            if ord(c) > 0x7F:
-                raise ValueError('%s is not ASCII: write the byte as \\xHH' % c)
-            out.append(ord(c))
-            continue
-        escape = text[i:i + 1]
-        if escape in _ESCAPES:
-            out.append(_ESCAPES[escape])
-            i += 1
-        elif escape == 'x' and re.match(r'^[0-9A-Fa-f]{2}$', text[i + 1:i + 3]):
-            out.append(int(text[i + 1:i + 3], 16))
-            i += 3
-        elif escape == 'x':
-            raise ValueError('%s: \\x takes two hex digits' % text[i - 1:i + 3])
-        else:
-            raise ValueError('unknown escape %s: use \\r, \\n, \\\\ or \\xHH' % text[i - 1:i + 1])
-    return _checked(out)
 
 
 def _checked(data):

@@ -43,9 +43,9 @@ options:
     type: str
   ascii:
     description:
-      - The code as text. C(\r), C(\n), C(\\) and C(\xHH) stand for a carriage return, a line
-        feed, a backslash and the byte HH.
-      - Characters outside ASCII must be written as C(\xHH).
+      - The code as text, read by C(standctl code bytes) as C(standctl code write --ascii) reads it.
+        C(\r), C(\n), C(\\) and C(\xHH) stand for a carriage return, a line feed, a backslash and
+        the byte HH; a character of Latin-1 is its own byte, any other is refused.
       - Give the text in single quotes in YAML; in double quotes YAML reads the escapes first.
     type: str
   baud:
@@ -136,7 +136,7 @@ port:
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.standconsole.stand.plugins.module_utils.standctl import (
-    BAUD_RATES, Standctl, ascii_code, fail, hex_code, lines, port_args)
+    BAUD_RATES, Standctl, fail, hex_code, lines, port_args)
 
 SLOTS = [0, 1, 2, 3, 4] + list(range(6, 16))
 FUNCTION_SLOTS = {'open': 0, 'close': 1}
@@ -178,7 +178,7 @@ def main():
             want_code, want_baud = stand.library_code(p['model'], p['function'])
         else:
             try:
-                want_code = hex_code(p['hex']) if p['hex'] is not None else ascii_code(p['ascii'])
+                want_code = hex_code(p['hex']) if p['hex'] is not None else stand.code_bytes(p['ascii'])
             except ValueError as e:
                 stand.fail('slot %d: %s' % (slot, e))
         want_baud = p['baud'] or want_baud or 9600
