@@ -182,9 +182,21 @@ void PanelPicture::paintEvent(QPaintEvent *event)
     p.translate(contentsRect().topLeft());
     p.setClipRect(QRect(QPoint(0, 0), art_.size));
 
+    const QRectF body = drawBody(p);
+    drawStand(p, art_.standDrawing);
+    drawLampAndPad(p);
+    if (art_.layout == PanelLayout::Compact)
+        drawCompactCaptions(p, body);
+    else
+        drawEditionBand(p, body);
+    drawKeys(p);
+}
+
+// The remote-control body on its background; returns the body.
+QRectF PanelPicture::drawBody(QPainter &p) const
+{
     const QRectF whole(QPointF(0, 0), art_.size);
     p.fillRect(whole, QColor(0xdd, 0xdf, 0xe2));
-    // the remote-control body
     const QRectF body = whole.adjusted(3, 3, -3, -3);
     QLinearGradient bodyFill(body.topLeft(), body.bottomRight());
     bodyFill.setColorAt(0, QColor(0x34, 0x38, 0x3f));
@@ -192,19 +204,16 @@ void PanelPicture::paintEvent(QPaintEvent *event)
     p.setPen(QPen(kBodyEdge, 2));
     p.setBrush(bodyFill);
     p.drawRoundedRect(body, 26, 26);
+    return body;
+}
 
-    const bool zh = art_.language == Language::Chinese;
-    const QFont legend = legendFont(art_.language, zh ? 7.5 : 6.2);
-    const QFont caption = legendFont(art_.language, zh ? 8.5 : 7.5);
-
-    drawStand(p, art_.standDrawing);
-
-    // key lamp socket
+// The key lamp's socket, and the zoom/focus cross pad under its five keys.
+void PanelPicture::drawLampAndPad(QPainter &p) const
+{
     p.setPen(QPen(QColor(0x0b, 0x0c, 0x0e), 1));
     p.setBrush(QColor(0x4a, 0x44, 0x22));
     p.drawEllipse(QRectF(art_.keyLampSocket).adjusted(3, 4, -3, -4));
 
-    // the zoom/focus cross pad under its five keys
     const ZoneTable &z = art_.zones;
     const QRectF up = z[7], down = z[6], centre = z[30];
     const qreal radius = (down.bottom() - up.top()) / 2.0 + 7;
@@ -215,38 +224,50 @@ void PanelPicture::paintEvent(QPaintEvent *event)
     p.setPen(QPen(QColor(0x14, 0x15, 0x18), 1.5));
     p.setBrush(padFill);
     p.drawEllipse(padCentre, radius, radius);
+}
 
-    if (art_.layout == PanelLayout::Compact) {
-        // DVD band with its two rows of transport keys
-        const QRectF dvd(QPointF(z[20].left() - 14, z[20].top() - 12), QPointF(body.right() - 14, z[24].bottom() + 12));
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xcd, 0xd1, 0xd7));
-        p.drawRoundedRect(dvd, 10, 10);
-        p.setPen(QColor(0x24, 0x27, 0x2c));
-        p.setFont(caption);
-        p.drawText(QRectF(z[22].right() + 4, dvd.top(), dvd.right() - z[22].right() - 8, dvd.height()),
-                   Qt::AlignCenter, catalogue_(Text::PanelDvdCaption));
-        // projector group caption under the FUN keys
-        const qreal lineY = z[23].bottom() + 12;
-        p.setPen(QPen(kLegend, 1));
-        p.drawLine(QPointF(z[23].left(), lineY), QPointF(z[31].right(), lineY));
-        p.setFont(caption);
-        p.drawText(QRectF(z[23].left(), lineY + 3, z[31].right() - z[23].left(), 16), Qt::AlignCenter,
-                   catalogue_(Text::PanelProjectorCaption));
-    } else {
-        // white band carrying the edition's caption
-        const QRectF band(body.left() + 14, body.bottom() - 62, body.width() - 28, 46);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(band, 8, 8);
-        p.setPen(QColor(0x1d, 0x20, 0x25));
-        p.setFont(legendFont(Language::English, 13));
-        p.drawText(band.adjusted(0, 3, 0, -18), Qt::AlignCenter, art_.bandTitle);
-        p.setFont(legendFont(Language::English, 6.5));
-        p.setPen(QColor(0x55, 0x5a, 0x62));
-        p.drawText(band.adjusted(0, 26, 0, -3), Qt::AlignCenter, art_.bandSubtitle);
-    }
+// The compact panel's DVD band with its two rows of transport keys, and the projector group's
+// caption under the FUN keys.
+void PanelPicture::drawCompactCaptions(QPainter &p, const QRectF &body) const
+{
+    const ZoneTable &z = art_.zones;
+    const QFont caption = legendFont(art_.language, art_.language == Language::Chinese ? 8.5 : 7.5);
+    const QRectF dvd(QPointF(z[20].left() - 14, z[20].top() - 12), QPointF(body.right() - 14, z[24].bottom() + 12));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xcd, 0xd1, 0xd7));
+    p.drawRoundedRect(dvd, 10, 10);
+    p.setPen(QColor(0x24, 0x27, 0x2c));
+    p.setFont(caption);
+    p.drawText(QRectF(z[22].right() + 4, dvd.top(), dvd.right() - z[22].right() - 8, dvd.height()), Qt::AlignCenter,
+               catalogue_(Text::PanelDvdCaption));
+    const qreal lineY = z[23].bottom() + 12;
+    p.setPen(QPen(kLegend, 1));
+    p.drawLine(QPointF(z[23].left(), lineY), QPointF(z[31].right(), lineY));
+    p.setFont(caption);
+    p.drawText(QRectF(z[23].left(), lineY + 3, z[31].right() - z[23].left(), 16), Qt::AlignCenter,
+               catalogue_(Text::PanelProjectorCaption));
+}
 
+// The large panel's white band carrying the edition's caption.
+void PanelPicture::drawEditionBand(QPainter &p, const QRectF &body) const
+{
+    const QRectF band(body.left() + 14, body.bottom() - 62, body.width() - 28, 46);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(band, 8, 8);
+    p.setPen(QColor(0x1d, 0x20, 0x25));
+    p.setFont(legendFont(Language::English, 13));
+    p.drawText(band.adjusted(0, 3, 0, -18), Qt::AlignCenter, art_.bandTitle);
+    p.setFont(legendFont(Language::English, 6.5));
+    p.setPen(QColor(0x55, 0x5a, 0x62));
+    p.drawText(band.adjusted(0, 26, 0, -3), Qt::AlignCenter, art_.bandSubtitle);
+}
+
+// Every key with its symbol and legend.
+void PanelPicture::drawKeys(QPainter &p) const
+{
+    const ZoneTable &z = art_.zones;
+    const QFont legend = legendFont(art_.language, art_.language == Language::Chinese ? 7.5 : 6.2);
     for (const QRect &blank : art_.blankKeys)
         if (!blank.isEmpty())
             drawKey(p, blank, false, false);

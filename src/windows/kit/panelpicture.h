@@ -10,6 +10,8 @@
 #include <QFrame>
 #include <QString>
 
+class QPainter;
+
 namespace stand {
 
 class Catalogue;
@@ -43,6 +45,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QRectF drawBody(QPainter &p) const;
+    void drawLampAndPad(QPainter &p) const;
+    void drawCompactCaptions(QPainter &p, const QRectF &body) const;
+    void drawEditionBand(QPainter &p, const QRectF &body) const;
+    void drawKeys(QPainter &p) const;
+
     Art art_;
     const Catalogue &catalogue_;
 };
