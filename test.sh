@@ -14,22 +14,28 @@ jobs=$(nproc)
 
 # A machine's first run also builds Qt for Windows (about 20 minutes of both cores, once). It
 # runs beside the Linux half in the idle scheduling class, in the time the fuzzers (one core
-# each) and the tests that wait on their peers leave over: any other task that wakes takes its
-# core at once, so the tests' timing does not suffer from it.
+# each) and the builds leave over, and is held still while the tests run: the integration
+# tests keep a stand's timing and must have the machine to themselves.
 qt_out=$(mktemp)
 setsid chrt --idle 0 ionice -c 3 scripts/windows-qt.sh >"$qt_out" 2>&1 &
 qt_pid=$!
-trap 'kill -- -"$qt_pid" 2>/dev/null; rm -f "$qt_out"' EXIT
+trap 'kill -CONT -- -"$qt_pid" 2>/dev/null; kill -- -"$qt_pid" 2>/dev/null; rm -f "$qt_out"' EXIT
+qt_hold() { kill -STOP -- -"$qt_pid" 2>/dev/null || true; }
+qt_go_on() { kill -CONT -- -"$qt_pid" 2>/dev/null || true; }
 
 CC=clang-16 CXX=clang++-16 scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTAND_FUZZ=ON \
   -DSTAND_BUILD_TESTS=OFF
 scripts/fuzz.sh build-fuzz "${STAND_FUZZ_SECONDS:-60}"
 
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DSTAND_SANITIZE=ON
+qt_hold
 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs"
+qt_go_on
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+qt_hold
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
+qt_go_on
 
 wait "$qt_pid" || { cat "$qt_out" >&2; exit 1; }
 cat "$qt_out"
