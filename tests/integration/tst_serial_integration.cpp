@@ -5,7 +5,7 @@
 #include "core/text/catalogue.h"
 #include "fakes.h"
 #include "hangingserver.h"
-#include "platform/qtserialport.h"
+#include "platform/routedserialport.h"
 #include "platform/settingsstore.h"
 #include "ser2net.h"
 #include "simulator.h"
@@ -77,11 +77,11 @@ private slots:
         if (chooseCom2) {
             ck(1)->trigger();
             QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), QString::fromUtf8("系统连接成功"), 5000);
-            QTest::qWait(QtSerialPort::kConnectMs + 500); // past COM1's time-out: nothing of it shows
+            QTest::qWait(RoutedSerialPort::kConnectMs + 500); // past COM1's time-out: nothing of it shows
             QVERIFY(rig.desktop.messages.isEmpty());
             QVERIFY(ck(1)->isChecked());
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(rig.desktop.messages.size(), 1, 2 * QtSerialPort::kConnectMs);
+            QTRY_COMPARE_WITH_TIMEOUT(rig.desktop.messages.size(), 1, 2 * RoutedSerialPort::kConnectMs);
             QVERIFY(rig.desktop.messages[0].text.startsWith(Catalogue(lunderel().language).portFailure(1)));
             QVERIFY2(rig.desktop.messages[0].text.contains(QString::fromUtf8("没有应答")), qPrintable(rig.desktop.messages[0].text));
             QVERIFY(!ck(1)->isChecked());
