@@ -95,19 +95,21 @@ private:
     int baudIndex_ = 0;
 
     QGroupBox *windowFrame_ = nullptr;
-    QRadioButton *option1_ = nullptr, *option2_ = nullptr, *option3_ = nullptr, *option4_ = nullptr;
-    std::array<QRadioButton *, 2> option5_{};
-    QComboBox *combo3_ = nullptr, *combo4_ = nullptr, *combo1_ = nullptr;
-    std::array<KeyZone *, 5> label14_{};
-    QLineEdit *text1_ = nullptr;
-    QLabel *label15_ = nullptr;
-    QPushButton *command1_ = nullptr, *command2_ = nullptr, *command3_ = nullptr;
-    // power frames
-    QComboBox *combo5_ = nullptr, *combo6_ = nullptr, *combo7_ = nullptr;
-    QPushButton *command5_ = nullptr, *command6_ = nullptr, *command7_ = nullptr;
-    QCheckBox *check1_ = nullptr;
-    QRadioButton *option6_ = nullptr, *option7_ = nullptr;
-    QLineEdit *text7_ = nullptr, *text8_ = nullptr, *text2_ = nullptr;
+    // Where the code comes from: typed, or the library's brand and model.
+    QRadioButton *customOption_ = nullptr, *brandOption_ = nullptr;
+    QRadioButton *hexOption_ = nullptr, *asciiOption_ = nullptr;
+    std::array<QRadioButton *, 2> keyStateOptions_{}; // pressed, released
+    QComboBox *brandList_ = nullptr, *modelList_ = nullptr, *baudList_ = nullptr;
+    std::array<KeyZone *, 5> functionZones_{};
+    QLineEdit *codeBox_ = nullptr;
+    QLabel *functionCaption_ = nullptr;
+    QPushButton *writeCodeButton_ = nullptr, *deleteCodeButton_ = nullptr, *readCodeButton_ = nullptr;
+    // power frames: lists to choose from, boxes that show the stand's record
+    QComboBox *powerDelayList_ = nullptr, *powerCountList_ = nullptr, *powerOffList_ = nullptr;
+    QPushButton *readPowerButton_ = nullptr, *writePowerButton_ = nullptr, *irLearningButton_ = nullptr;
+    QCheckBox *functionUseCheck_ = nullptr;
+    QRadioButton *rs232Option_ = nullptr, *infraredOption_ = nullptr;
+    QLineEdit *powerDelayBox_ = nullptr, *powerCountBox_ = nullptr, *powerOffBox_ = nullptr;
 };
 
 } // namespace stand
