@@ -51,7 +51,7 @@ CodeWindow::CodeWindow(const CodeWindowConfig &config, const Catalogue &messages
                        LinkFeedback &feedback, int zone, const QString &programFolder, QWidget *parent)
     : QDialog(parent), config_(config), messages_(messages),
       captions_(config.editionCaptions ? messages.language() : Language::Chinese), desk_(desk),
-      power_(desk.power()), feedback_(feedback), funcIndex_(zone), programFolder_(programFolder)
+      power_(desk.power()), feedback_(feedback), zone_(zone), programFolder_(programFolder)
 {
     setObjectName(config_.objectName);
     dressSecondaryWindow(this, captions_(config_.caption),
@@ -64,12 +64,12 @@ CodeWindow::CodeWindow(const CodeWindowConfig &config, const Catalogue &messages
 
 CodeWindow::~CodeWindow()
 {
-    FormOn = false;
+    open_ = false;
 }
 
 void CodeWindow::done(int result)
 {
-    FormOn = false;
+    open_ = false;
     QDialog::done(result);
 }
 
@@ -162,7 +162,7 @@ void CodeWindow::build()
         keyStateOptions_[1] = radio("Option5_1", Text::KeyReleased);
         group(keyStateOptions_[0], keyStateOptions_[1]);
         for (QRadioButton *o : keyStateOptions_)
-            connect(o, &QRadioButton::clicked, this, [this] { zoneSelected(funcIndex_); });
+            connect(o, &QRadioButton::clicked, this, [this] { zoneSelected(zone_); });
     }
     if (!codeFrame)
         label("Label5", captions_(Text::CodeInputFrame));
@@ -271,7 +271,7 @@ void CodeWindow::load()
         brandSelected();
 
     powerOffList_->setCurrentIndex(1);
-    FormOn = true;
+    open_ = true;
 }
 
 bool CodeWindow::brandModeOn() const
@@ -291,7 +291,7 @@ CodeForm CodeWindow::form() const
 
 std::uint8_t CodeWindow::slotNumber() const
 {
-    return static_cast<std::uint8_t>(funcIndex_ + (released() ? config_.releaseSlotBase : config_.pressSlotBase));
+    return static_cast<std::uint8_t>(zone_ + (released() ? config_.releaseSlotBase : config_.pressSlotBase));
 }
 
 QString CodeWindow::modelFile() const
@@ -313,12 +313,12 @@ void CodeWindow::modelSelected()
     // A rate the table does not know leaves the list as it is.
     if (const auto baud = BaudIndexOf(ReadIniString(kModelSection, kBaudRateKey, modelFile())))
         baudList_->setCurrentIndex(*baud);
-    zoneSelected(funcIndex_);
+    zoneSelected(zone_);
 }
 
 void CodeWindow::zoneSelected(int zone)
 {
-    funcIndex_ = zone;
+    zone_ = zone;
     emit zoneChosen(zone);
     const QString name = ReadFunctionName(programFile(config_.nameFile), zone).value_or(QString());
     functionCaption_->setText(config_.pressRelease ? captions_.keyStateCaption(name, released()) : name);

@@ -37,10 +37,11 @@ public:
     ~CodeWindow() override;
 
     // True from the end of loading until the window closes; replies fill the window only then.
-    bool FormOn = false;
+    bool isOpen() const { return open_; }
 
-    int FuncIndex() const { return funcIndex_; }
-    int BaudIndex() const { return baudIndex_; }
+    // The function zone chosen, and the baud rate's index in the list.
+    int zone() const { return zone_; }
+    int baudIndex() const { return baudIndex_; }
     std::uint8_t slotNumber() const;
     const CodeWindowConfig &config() const { return config_; }
 
@@ -90,9 +91,10 @@ private:
     CodeDesk &desk_;
     PowerSettings &power_;
     LinkFeedback &feedback_;
-    int funcIndex_;
+    int zone_;
     QString programFolder_;
     int baudIndex_ = 0;
+    bool open_ = false;
 
     QGroupBox *windowFrame_ = nullptr;
     // Where the code comes from: typed, or the library's brand and model.

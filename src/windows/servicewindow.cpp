@@ -83,7 +83,7 @@ ServiceWindow::ServiceWindow(const Catalogue &catalogue, ServiceRequests &reques
     nameFramesByCaption(this);
     load();
     text1_->setFocus();
-    FormOn = true;
+    open_ = true;
 }
 
 ServiceWindow::~ServiceWindow()
@@ -112,7 +112,7 @@ void ServiceWindow::unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    FormOn = false;
+    open_ = false;
     settings_.write(kSection, kRememberedKey, QString::number(oldrec_));
 }
 

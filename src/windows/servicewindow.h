@@ -28,7 +28,8 @@ public:
                   LinkFeedback &feedback, QWidget *parent);
     ~ServiceWindow() override;
 
-    bool FormOn = false;
+    // True from the end of loading until the window closes; replies fill the window only then.
+    bool isOpen() const { return open_; }
     std::int32_t rememberedNumber() const { return oldrec_; }
 
     // Replies for this window.
@@ -56,6 +57,7 @@ private:
     LinkFeedback &feedback_;
     std::int32_t oldrec_ = 0;
     std::optional<std::int32_t> written_; // sent, not yet confirmed
+    bool open_ = false;
     bool unloaded_ = false;
     QLineEdit *text1_ = nullptr;
     QComboBox *combo1_ = nullptr;

@@ -284,7 +284,7 @@ private slots:
             models->setCurrentIndex(models->findText(model));
             QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("Label14_0")), Qt::LeftButton);
             QCOMPARE(text1->text(), open);
-            const int baud = w->BaudIndex();
+            const int baud = w->baudIndex();
             button("Command1")->click();
             QTRY_VERIFY_WITH_TIMEOUT(!rig.window->link().state().replyPending, 5000);
             QCOMPARE(rig.desktop.messageTexts().last(), QStringLiteral("Writing projector code ON succeed"));
@@ -294,7 +294,7 @@ private slots:
             w->findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(baud == 0 ? 1 : 0);
             button("Command3")->click();
             QTRY_COMPARE_WITH_TIMEOUT(text1->text(), open, 5000);
-            QCOMPARE(w->BaudIndex(), baud);
+            QCOMPARE(w->baudIndex(), baud);
             ran = true;
         };
         rig.window->findChild<QAction *>(QStringLiteral("AAA"))->trigger();
@@ -329,7 +329,7 @@ private slots:
             w->findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(0);
             button("Command3")->click();
             QTRY_COMPARE_WITH_TIMEOUT(text1->text(), QStringLiteral("7E 30 30 21 0D"), 5000);
-            QCOMPARE(w->BaudIndex(), 5);
+            QCOMPARE(w->baudIndex(), 5);
             button("Option4")->click();
             button("Command3")->click();
             QTRY_COMPARE_WITH_TIMEOUT(text1->text(), QStringLiteral("~00!\r"), 5000);
