@@ -78,74 +78,99 @@ QString CodeWindow::programFile(const QString &name) const
     return QDir(programFolder_).filePath(name);
 }
 
+// Each control is made in the frame its place names, at that place.
+QWidget *CodeWindow::host(const char *name)
+{
+    for (const auto &p : config_.places)
+        if (qstrcmp(p.name, name) == 0 && *p.parent)
+            return findChild<QWidget *>(QLatin1String(p.parent));
+    return this;
+}
+
+bool CodeWindow::hasPlace(const char *name) const
+{
+    for (const auto &p : config_.places)
+        if (qstrcmp(p.name, name) == 0)
+            return true;
+    return false;
+}
+
+void CodeWindow::put(QWidget *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    for (const auto &p : config_.places)
+        if (qstrcmp(p.name, name) == 0)
+            w->setGeometry(p.rect);
+}
+
+QGroupBox *CodeWindow::makeFrame(const char *name, Text caption)
+{
+    auto *g = new QGroupBox(captions_(caption), host(name));
+    put(g, name);
+    return g;
+}
+
+QLabel *CodeWindow::makeLabel(const char *name, const QString &text)
+{
+    auto *l = new QLabel(text, host(name));
+    put(l, name);
+    return l;
+}
+
+QRadioButton *CodeWindow::makeRadio(const char *name, Text caption)
+{
+    auto *r = new QRadioButton(captions_(caption), host(name));
+    put(r, name);
+    return r;
+}
+
+QPushButton *CodeWindow::makeButton(const char *name, Text caption)
+{
+    auto *b = new QPushButton(captions_(caption), host(name));
+    put(b, name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QComboBox *CodeWindow::makeList(const char *name)
+{
+    auto *c = new QComboBox(host(name));
+    put(c, name);
+    return c;
+}
+
+void CodeWindow::groupPair(QAbstractButton *a, QAbstractButton *b)
+{
+    auto *g = new QButtonGroup(this);
+    g->addButton(a);
+    g->addButton(b);
+}
+
 void CodeWindow::build()
 {
-    // Each control is made in the frame its place names, at that place.
-    auto host = [this](const char *name) -> QWidget * {
-        for (const auto &p : config_.places)
-            if (qstrcmp(p.name, name) == 0 && *p.parent)
-                return findChild<QWidget *>(QLatin1String(p.parent));
-        return this;
-    };
-    auto has = [this](const char *name) {
-        for (const auto &p : config_.places)
-            if (qstrcmp(p.name, name) == 0)
-                return true;
-        return false;
-    };
-    auto put = [this](QWidget *w, const char *name) {
-        w->setObjectName(QLatin1String(name));
-        for (const auto &p : config_.places)
-            if (qstrcmp(p.name, name) == 0)
-                w->setGeometry(p.rect);
-    };
-    auto frame = [&](const char *name, Text caption) {
-        auto *g = new QGroupBox(captions_(caption), host(name));
-        put(g, name);
-        return g;
-    };
-    auto label = [&](const char *name, const QString &text) {
-        auto *l = new QLabel(text, host(name));
-        put(l, name);
-        return l;
-    };
-    auto radio = [&](const char *name, Text caption) {
-        auto *r = new QRadioButton(captions_(caption), host(name));
-        put(r, name);
-        return r;
-    };
-    auto button = [&](const char *name, Text caption) {
-        auto *b = new QPushButton(captions_(caption), host(name));
-        put(b, name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto list = [&](const char *name) {
-        auto *c = new QComboBox(host(name));
-        put(c, name);
-        return c;
-    };
-    auto group = [this](QAbstractButton *a, QAbstractButton *b) {
-        auto *g = new QButtonGroup(this);
-        g->addButton(a);
-        g->addButton(b);
-    };
+    buildCodeEntry();
+    buildPowerFrames();
+    setInitialStates();
+    connectEvents();
+}
 
-    windowFrame_ = frame("codeWindowFrame", config_.frameCaption);
-    const bool codeFrame = has("codeFrame");
+void CodeWindow::buildCodeEntry()
+{
+    windowFrame_ = makeFrame("codeWindowFrame", config_.frameCaption);
+    const bool codeFrame = hasPlace("codeFrame");
     if (codeFrame)
-        frame("codeFrame", Text::CodeInputFrame);
+        makeFrame("codeFrame", Text::CodeInputFrame);
     if (config_.pressRelease)
-        frame("keyStateFrame", Text::KeyStateFrame);
+        makeFrame("keyStateFrame", Text::KeyStateFrame);
 
-    customOption_ = radio("Option1", Text::CustomCode);
-    brandOption_ = radio("Option2", Text::BrandCode);
-    group(customOption_, brandOption_);
-    label("Label6", captions_(Text::BrandLabel));
-    brandList_ = list("Combo3");
+    customOption_ = makeRadio("Option1", Text::CustomCode);
+    brandOption_ = makeRadio("Option2", Text::BrandCode);
+    groupPair(customOption_, brandOption_);
+    makeLabel("Label6", captions_(Text::BrandLabel));
+    brandList_ = makeList("Combo3");
     brandList_->setToolTip(captions_(Text::BrandTip));
-    label("Label7", captions_(Text::ModelLabel));
-    modelList_ = list("Combo4");
+    makeLabel("Label7", captions_(Text::ModelLabel));
+    modelList_ = makeList("Combo4");
 
     auto *picture = new KeyPicture(config_, captions_, host("Picture1"));
     put(picture, "Picture1");
@@ -158,25 +183,25 @@ void CodeWindow::build()
     }
 
     if (config_.pressRelease) {
-        keyStateOptions_[0] = radio("Option5_0", Text::KeyPressed);
-        keyStateOptions_[1] = radio("Option5_1", Text::KeyReleased);
-        group(keyStateOptions_[0], keyStateOptions_[1]);
+        keyStateOptions_[0] = makeRadio("Option5_0", Text::KeyPressed);
+        keyStateOptions_[1] = makeRadio("Option5_1", Text::KeyReleased);
+        groupPair(keyStateOptions_[0], keyStateOptions_[1]);
         for (QRadioButton *o : keyStateOptions_)
             connect(o, &QRadioButton::clicked, this, [this] { zoneSelected(zone_); });
     }
     if (!codeFrame)
-        label("Label5", captions_(Text::CodeInputFrame));
+        makeLabel("Label5", captions_(Text::CodeInputFrame));
 
-    hexOption_ = radio("Option3", Text::HexForm);
-    asciiOption_ = radio("Option4", Text::AsciiForm);
-    group(hexOption_, asciiOption_);
-    label("Label3", captions_(Text::BaudLabel));
-    baudList_ = list("Combo1");
-    label("Label1", captions_(Text::CodeLabel));
+    hexOption_ = makeRadio("Option3", Text::HexForm);
+    asciiOption_ = makeRadio("Option4", Text::AsciiForm);
+    groupPair(hexOption_, asciiOption_);
+    makeLabel("Label3", captions_(Text::BaudLabel));
+    baudList_ = makeList("Combo1");
+    makeLabel("Label1", captions_(Text::CodeLabel));
     codeBox_ = new QLineEdit(host("Text1"));
     put(codeBox_, "Text1");
-    label("Label2", captions_(Text::FunctionLabel));
-    functionCaption_ = label("Label15", QString());
+    makeLabel("Label2", captions_(Text::FunctionLabel));
+    functionCaption_ = makeLabel("Label15", QString());
     {
         QFont big = functionCaption_->font();
         big.setPointSizeF(15.75);
@@ -185,43 +210,47 @@ void CodeWindow::build()
         p.setColor(QPalette::WindowText, Qt::red);
         functionCaption_->setPalette(p);
     }
-    writeCodeButton_ = button("Command1", Text::WriteCode);
-    deleteCodeButton_ = button("Command2", Text::DeleteCode);
-    readCodeButton_ = button("Command3", Text::ReadCode);
+    writeCodeButton_ = makeButton("Command1", Text::WriteCode);
+    deleteCodeButton_ = makeButton("Command2", Text::DeleteCode);
+    readCodeButton_ = makeButton("Command3", Text::ReadCode);
+}
 
-    // Power frames
-    frame("powerOffFrame", Text::PowerOffFrame);
-    label("Label12", captions_(Text::PowerOffTime));
+void CodeWindow::buildPowerFrames()
+{
+    makeFrame("powerOffFrame", Text::PowerOffFrame);
+    makeLabel("Label12", captions_(Text::PowerOffTime));
     powerOffList_ = editableNumberList(1, 10, 1, host("Combo7"));
     put(powerOffList_, "Combo7");
-    label("Label9", captions_(Text::PowerOffMinutes));
-    readPowerButton_ = button("Command5", Text::ReadSettings);
-    writePowerButton_ = button("Command6", Text::WriteSettings);
+    makeLabel("Label9", captions_(Text::PowerOffMinutes));
+    readPowerButton_ = makeButton("Command5", Text::ReadSettings);
+    writePowerButton_ = makeButton("Command6", Text::WriteSettings);
 
-    QGroupBox *powerOn = frame("powerOnFrame", Text::PowerOnFrame);
+    QGroupBox *powerOn = makeFrame("powerOnFrame", Text::PowerOnFrame);
     powerOn->move(powerOn->x(), messages_.language() == Language::Chinese ? config_.powerOnTopChinese
                                                                             : config_.powerOnTopEnglish);
     functionUseCheck_ = new QCheckBox(captions_(Text::PowerOnUse), host("Check1"));
     put(functionUseCheck_, "Check1");
-    rs232Option_ = radio("Option6", Text::PowerOnRs232);
-    infraredOption_ = radio("Option7", Text::PowerOnInfrared);
-    group(rs232Option_, infraredOption_);
-    irLearningButton_ = button("Command7", Text::IrLearning);
-    label("Label10", captions_(Text::PowerOnDelay));
+    rs232Option_ = makeRadio("Option6", Text::PowerOnRs232);
+    infraredOption_ = makeRadio("Option7", Text::PowerOnInfrared);
+    groupPair(rs232Option_, infraredOption_);
+    irLearningButton_ = makeButton("Command7", Text::IrLearning);
+    makeLabel("Label10", captions_(Text::PowerOnDelay));
     powerDelayList_ = editableNumberList(10, 60, 5, host("Combo5"));
     put(powerDelayList_, "Combo5");
-    label("Label11", captions_(Text::PowerOnCount));
+    makeLabel("Label11", captions_(Text::PowerOnCount));
     powerCountList_ = editableNumberList(1, 10, 1, host("Combo6"));
     put(powerCountList_, "Combo6");
-    label("Label8", captions_(Text::PowerOnTimes));
+    makeLabel("Label8", captions_(Text::PowerOnTimes));
     powerDelayBox_ = new QLineEdit(captions_(Text::DelayPreset), host("Text7"));
     put(powerDelayBox_, "Text7");
     powerCountBox_ = new QLineEdit(captions_(Text::CountPreset), host("Text8"));
     put(powerCountBox_, "Text8");
     powerOffBox_ = new QLineEdit(captions_(Text::MinutesBox), host("Text2"));
     put(powerOffBox_, "Text2");
+}
 
-    // Initial states
+void CodeWindow::setInitialStates()
+{
     brandOption_->setChecked(true);
     hexOption_->setChecked(true);
     asciiOption_->setEnabled(false);
@@ -233,8 +262,11 @@ void CodeWindow::build()
         c->setCurrentIndex(-1);
         c->setEditText(captions_(c == powerDelayList_ ? Text::DelayBox : Text::CountBox));
     }
+}
 
-    // Events. A list's selection set by the program runs the same action as a click.
+// A list's selection set by the program runs the same action as a click.
+void CodeWindow::connectEvents()
+{
     connect(brandList_, &QComboBox::currentIndexChanged, this, [this](int i) { if (i >= 0) brandSelected(); });
     connect(modelList_, &QComboBox::currentIndexChanged, this, [this](int i) { if (i >= 0) modelSelected(); });
     connect(baudList_, &QComboBox::currentIndexChanged, this, [this](int i) { if (i >= 0) baudIndex_ = i; });

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <array>
 
+class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -56,8 +57,21 @@ signals:
     void zoneChosen(int zone);
 
 private:
+    // The controls, in the order they are made, then their states and events.
     void build();
-    void placeAll();
+    void buildCodeEntry();
+    void buildPowerFrames();
+    void setInitialStates();
+    void connectEvents();
+    QWidget *host(const char *name);
+    bool hasPlace(const char *name) const;
+    void put(QWidget *w, const char *name);
+    QGroupBox *makeFrame(const char *name, Text caption);
+    QLabel *makeLabel(const char *name, const QString &text);
+    QRadioButton *makeRadio(const char *name, Text caption);
+    QPushButton *makeButton(const char *name, Text caption);
+    QComboBox *makeList(const char *name);
+    void groupPair(QAbstractButton *a, QAbstractButton *b);
     void load();
 
     void brandSelected();
