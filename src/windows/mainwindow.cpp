@@ -49,6 +49,12 @@ QString helpFileName(Language language)
     // The guide ships as HTML on every system: the browser shows it in the edition's language.
     return language == Language::Chinese ? QStringLiteral("help/zh/index.html") : QStringLiteral("help/en/index.html");
 }
+
+// Zones and lamps are placed in picture coordinates, inside the sunken border.
+QPoint insideBorder(const PanelPicture *picture)
+{
+    return picture->contentsRect().topLeft();
+}
 }
 
 MainWindow::MainWindow(const Edition &edition, SettingsStore &settings, SerialPort &port, Desktop &desktop,
@@ -160,6 +166,17 @@ void MainWindow::buildPanel()
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
 
+    PanelPicture *visible = buildPictures(client);
+    buildZones(visible);
+    buildLamps(visible);
+    buildPortList();
+    buildCaption(client);
+}
+
+// The compact picture always; in the large editions the large one too, which is then the one
+// in sight. Returns the one in sight.
+PanelPicture *MainWindow::buildPictures(QWidget *client)
+{
     const bool large = geometry_.visibleLayout == PanelLayout::Large;
     const Language lang = edition_.language;
 
@@ -169,7 +186,7 @@ void MainWindow::buildPanel()
     compactPicture_->setObjectName(QStringLiteral("Picture1"));
     compactPicture_->setGeometry(QRect(QPoint(geometry_.compactLeft, 0), geometry_.compactBoxSize));
 
-    QWidget *visible = compactPicture_;
+    PanelPicture *visible = compactPicture_;
     if (large) {
         PanelPicture::Art largeArt{PanelLayout::Large, lang, geometry_.pictureSize, geometry_.visibleZones,
                                    geometry_.blankKeys, geometry_.standDrawing, geometry_.keyLamp,
@@ -180,10 +197,15 @@ void MainWindow::buildPanel()
         visible = largePicture_;
         compactPicture_->hide();
     }
+    return visible;
+}
 
-    // Zones and lamps are placed in picture coordinates, inside the sunken border.
-    const QPoint inVisible = static_cast<QFrame *>(visible)->contentsRect().topLeft();
-    const QPoint inCompact = compactPicture_->contentsRect().topLeft();
+// The key zones, on the picture in sight where it has the key and on the compact one otherwise,
+// and the service gesture's zone on the compact picture.
+void MainWindow::buildZones(PanelPicture *visible)
+{
+    const QPoint inVisible = insideBorder(visible);
+    const QPoint inCompact = insideBorder(compactPicture_);
 
     for (int i = 0; i < kZoneCount; ++i) {
         const bool onVisible = !geometry_.visibleZones[i].isEmpty();
@@ -199,10 +221,15 @@ void MainWindow::buildPanel()
     serviceGesture_ = new GestureZone(compactPicture_);
     serviceGesture_->setGeometry(geometry_.gestureZone.translated(inCompact));
     connect(serviceGesture_, &GestureZone::mouseDown, this, &MainWindow::onGestureMouseDown);
+}
+
+void MainWindow::buildLamps(PanelPicture *visible)
+{
+    const QPoint inCompact = insideBorder(compactPicture_);
 
     keyLamp_ = new Lamp(Lamp::Shape::Circle, QColor(255, 255, 0), Qt::transparent, 0, visible);
     keyLamp_->setObjectName(QStringLiteral("Shape4"));
-    keyLamp_->setGeometry(geometry_.keyLamp.translated(inVisible));
+    keyLamp_->setGeometry(geometry_.keyLamp.translated(insideBorder(visible)));
 
     // Status code lamps: below the visible part of the compact picture, switched but never seen.
     const QColor red(255, 0, 0), blue(0, 0, 255), white(255, 255, 255);
@@ -220,7 +247,10 @@ void MainWindow::buildPanel()
         powerLamps_[i] = new Lamp(Lamp::Shape::Circle, red, white, 2, compactPicture_);
         placeLamp(powerLamps_[i], QStringLiteral("Shape3_%1").arg(i), 8 + i);
     }
+}
 
+void MainWindow::buildPortList()
+{
     portList_ = new QComboBox(compactPicture_);
     portList_->setObjectName(QStringLiteral("Combo1"));
     portList_->hide();
@@ -229,14 +259,17 @@ void MainWindow::buildPanel()
         if (index >= 0)
             portReopen();
     });
+}
 
-    // The caption: beyond the right edge, on the window (Chinese) or in the compact picture (English).
+// The caption: beyond the right edge, on the window (Chinese) or in the compact picture (English).
+void MainWindow::buildCaption(QWidget *client)
+{
     if (geometry_.captionOnWindow) {
         captionLabel_ = new QLabel(client);
         captionLabel_->move(geometry_.captionPos);
     } else {
         captionLabel_ = new QLabel(compactPicture_);
-        captionLabel_->move(geometry_.captionPos + inCompact);
+        captionLabel_->move(geometry_.captionPos + insideBorder(compactPicture_));
         captionLabel_->setAutoFillBackground(true);
         QPalette p = captionLabel_->palette();
         p.setColor(QPalette::Window, QColor(255, 192, 255));

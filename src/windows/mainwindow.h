@@ -77,6 +77,11 @@ protected:
 
 private:
     void buildPanel();
+    PanelPicture *buildPictures(QWidget *client);
+    void buildZones(PanelPicture *visible);
+    void buildLamps(PanelPicture *visible);
+    void buildPortList();
+    void buildCaption(QWidget *client);
     void buildMenus();
     void portReopen();
     void onPortOpened();
