@@ -6,7 +6,7 @@
 // usage: bench_backup PATH/TO/stand-sim
 #include "core/exchanges/backuptransfer.h"
 #include "core/text/eventtexts.h"
-#include "platform/qtserialport.h"
+#include "platform/routedserialport.h"
 #include "platform/settingsstore.h"
 
 #include <QCoreApplication>
@@ -47,7 +47,7 @@ int main(int argc, char **argv)
         settings.write(QStringLiteral("Ports"), QStringLiteral("COM1"), device);
         Catalogue catalogue(Language::English);
         LinkEngine link;
-        QtSerialPort port(settings);
+        RoutedSerialPort port(settings);
         link.setLine(&port);
         QObject::connect(&port, &SerialPort::received, &port, [&](const QByteArray &b) { link.onReceived(b); });
         BackupTransfer transfer(link);

@@ -6,7 +6,7 @@
 #include "app/console.h"
 #include "core/text/edition.h"
 #include "platform/desktop.h"
-#include "platform/qtserialport.h"
+#include "platform/routedserialport.h"
 #include "platform/settingsstore.h"
 #include "windows/mainwindow.h"
 
@@ -55,7 +55,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
     SettingsStore settings(edition.appTitle);
     settings.write(QStringLiteral("Ports"), QStringLiteral("COM1"), QString::fromLocal8Bit(argv[1]));
-    QtSerialPort port(settings);
+    RoutedSerialPort port(settings);
     TimingDesktop desktop;
     // The data files are beside the program, as for the editions.
     Console console(edition, settings, port, desktop, QCoreApplication::applicationDirPath());

@@ -5,7 +5,7 @@
 #include "app/console.h"
 #include "core/text/edition.h"
 #include "platform/desktop.h"
-#include "platform/qtserialport.h"
+#include "platform/routedserialport.h"
 #include "platform/settingsstore.h"
 #include "windows/mainwindow.h"
 
@@ -26,7 +26,7 @@ int runConsole(const Edition &edition, int argc, char **argv)
     QApplication::setApplicationVersion(edition.version);
 
     SettingsStore settings(edition.appTitle);
-    QtSerialPort port(settings);
+    RoutedSerialPort port(settings);
     // A classroom's device server that restarts takes 20 to 60 s; the console waits it out.
     port.setReconnectWindow(kConsoleReconnectMs);
     QtDesktop desktop;

@@ -10,7 +10,7 @@
 
 namespace stand {
 
-// The one serial line of the console, as the link sees it. Production uses QtSerialPort;
+// The one serial line of the console, as the link sees it. Production uses RoutedSerialPort;
 // tests put a fake in its place.
 class SerialPort : public QObject, public Line
 {

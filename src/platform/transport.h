@@ -14,7 +14,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcPort)
 namespace stand {
 
 // One way of carrying the line's bytes: a serial device or a serial device server. The port
-// (QtSerialPort) picks one by the device's name and decides what a fault means.
+// (RoutedSerialPort) picks one by the device's name and decides what a fault means.
 class Transport : public QObject
 {
     Q_OBJECT

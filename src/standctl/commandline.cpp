@@ -9,7 +9,7 @@
 #include "core/files/standsettings.h"
 #include "core/text/eventtexts.h"
 #include "core/version.h"
-#include "platform/qtserialport.h"
+#include "platform/routedserialport.h"
 
 #include <QDir>
 #include <QHash>

@@ -41,6 +41,7 @@ struct Command
     QStringList names; // beside ports: a stand's name from a stands file, empty for a --port
     bool json = false;
     bool verbose = false;
+    int timeoutSeconds = 0; // each stand's deadline; 0: from the job's own waits
 
     // key
     QString keyName; // as given, for the report
@@ -65,10 +66,9 @@ struct Command
     QString brand, model;
 
     // backup
-    QString file; // the output of a read (may hold {n} or {port}), the input of a write
+    QString file; // the output of a read (may hold {n}, {port} or {name}), the input of a write
     bool withCodes = false; // the code slots and power settings too, in the file beside it
     bool force = false;     // a write of another packet count than the stand's memory
-    int timeoutSeconds = 0; // each stand's deadline; 0: from the job's own waits
     StandSettings settings; // backup write --with-codes: what that file holds
 };
 

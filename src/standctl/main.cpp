@@ -5,7 +5,7 @@
 #include "core/text/eventtexts.h"
 #include "platform/linkdriver.h"
 #include "platform/openfiles.h"
-#include "platform/qtserialport.h"
+#include "platform/routedserialport.h"
 #include "standctl/commandline.h"
 #include "standctl/report.h"
 #include "standctl/standsession.h"
@@ -87,9 +87,9 @@ int main(int argc, char **argv)
         labels << (command.names.value(i).isEmpty() ? command.ports[i] : command.names[i]);
     report.setPorts(labels);
     QList<StandSession *> sessions;
-    QList<QtSerialPort *> ports;
+    QList<RoutedSerialPort *> ports;
     for (int i = 0; i < command.ports.size(); ++i) {
-        auto *port = new QtSerialPort(&app);
+        auto *port = new RoutedSerialPort(&app);
         ports << port;
         auto *session = new StandSession(command, command.ports[i], i, *port, cat, &app);
         QObject::connect(port, &SerialPort::opened, session, [session] { session->start(true, {}); });

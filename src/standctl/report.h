@@ -14,8 +14,6 @@ namespace stand {
 class Catalogue;
 class StandSession;
 
-// Where standctl shows what happens: a progress bar per port on a terminal, plain lines
-// otherwise, and the summary (a table, or one JSON object per port).
 // `standctl ports`: the ports present in the order the console's COM1 to COM4 take them, as a
 // table or one JSON object per port and line.
 QString portsListing(const Catalogue &catalogue, const QList<PresentPort> &ports, bool json);
@@ -28,6 +26,8 @@ QString codeBytesListing(const QByteArray &code, bool json);
 // `code read all`: a table of every slot, per stand that read them all.
 QString slotTables(const QList<StandSession *> &sessions);
 
+// Where standctl shows what happens: a progress bar per port on a terminal, plain lines
+// otherwise, and the summary (a table, or one JSON object per port).
 class Report
 {
 public:

@@ -71,9 +71,9 @@ AudioWindow::AudioWindow(const Catalogue &catalogue, LinkEngine &link, QWidget *
     dressSecondaryWindow(this, catalogue(Text::AudioCaption), QSize(width, kTop + 6 * (kButtonHeight + 10) + 14),
                          true);
 
-    shape1_ = new Lamp(Lamp::Shape::Circle, QColor(0, 192, 0), QColor(0, 192, 0), 2, this);
-    shape1_->setObjectName(QStringLiteral("Shape1"));
-    shape1_->setGeometry((width - 18) / 2, 12, 18, 18);
+    keyLamp_ = new Lamp(Lamp::Shape::Circle, QColor(0, 192, 0), QColor(0, 192, 0), 2, this);
+    keyLamp_->setObjectName(QStringLiteral("Shape1"));
+    keyLamp_->setGeometry((width - 18) / 2, 12, 18, 18);
 
     for (int i = 0; i < kButtons; ++i) {
         const AudioKey &k = kKeys[static_cast<std::size_t>(i)];
@@ -82,19 +82,19 @@ AudioWindow::AudioWindow(const Catalogue &catalogue, LinkEngine &link, QWidget *
         b->setGeometry(kMargin + (k.right ? kButtonWidth + kGap : 0), kTop + (k.row - 1) * (kButtonHeight + 10),
                        kButtonWidth, kButtonHeight);
         connect(b, &MouseButton::mouseDown, this, [this, i] { press(i); });
-        connect(b, &MouseButton::mouseUp, this, [this] { shape1_->setLit(false); });
+        connect(b, &MouseButton::mouseUp, this, [this] { keyLamp_->setLit(false); });
         buttons_[static_cast<std::size_t>(i)] = b;
     }
 }
 
 bool AudioWindow::lampLit() const
 {
-    return shape1_->isLit();
+    return keyLamp_->isLit();
 }
 
 void AudioWindow::press(int index)
 {
-    shape1_->setLit(true);
+    keyLamp_->setLit(true);
     link_.queueKeyCommand(static_cast<std::uint8_t>(kFirstAudioKey + index), kPacingTicks, false);
 }
 

@@ -47,7 +47,7 @@ private:
     void press(int index);
 
     LinkEngine &link_;
-    Lamp *shape1_ = nullptr;
+    Lamp *keyLamp_ = nullptr;
     std::array<MouseButton *, kButtons> buttons_{};
 };
 

@@ -41,7 +41,7 @@ QList<CodeWindow *> CodeDesk::openWindows() const
 {
     QList<CodeWindow *> open;
     for (const QPointer<CodeWindow> &w : {projector_, visualizer_})
-        if (w && w->FormOn)
+        if (w && w->isOpen())
             open << w.data();
     return open;
 }

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <array>
 
+class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -37,10 +38,11 @@ public:
     ~CodeWindow() override;
 
     // True from the end of loading until the window closes; replies fill the window only then.
-    bool FormOn = false;
+    bool isOpen() const { return open_; }
 
-    int FuncIndex() const { return funcIndex_; }
-    int BaudIndex() const { return baudIndex_; }
+    // The function zone chosen, and the baud rate's index in the list.
+    int zone() const { return zone_; }
+    int baudIndex() const { return baudIndex_; }
     std::uint8_t slotNumber() const;
     const CodeWindowConfig &config() const { return config_; }
 
@@ -55,8 +57,21 @@ signals:
     void zoneChosen(int zone);
 
 private:
+    // The controls, in the order they are made, then their states and events.
     void build();
-    void placeAll();
+    void buildCodeEntry();
+    void buildPowerFrames();
+    void setInitialStates();
+    void connectEvents();
+    QWidget *host(const char *name);
+    bool hasPlace(const char *name) const;
+    void put(QWidget *w, const char *name);
+    QGroupBox *makeFrame(const char *name, Text caption);
+    QLabel *makeLabel(const char *name, const QString &text);
+    QRadioButton *makeRadio(const char *name, Text caption);
+    QPushButton *makeButton(const char *name, Text caption);
+    QComboBox *makeList(const char *name);
+    void groupPair(QAbstractButton *a, QAbstractButton *b);
     void load();
 
     void brandSelected();
@@ -90,24 +105,27 @@ private:
     CodeDesk &desk_;
     PowerSettings &power_;
     LinkFeedback &feedback_;
-    int funcIndex_;
+    int zone_;
     QString programFolder_;
     int baudIndex_ = 0;
+    bool open_ = false;
 
     QGroupBox *windowFrame_ = nullptr;
-    QRadioButton *option1_ = nullptr, *option2_ = nullptr, *option3_ = nullptr, *option4_ = nullptr;
-    std::array<QRadioButton *, 2> option5_{};
-    QComboBox *combo3_ = nullptr, *combo4_ = nullptr, *combo1_ = nullptr;
-    std::array<KeyZone *, 5> label14_{};
-    QLineEdit *text1_ = nullptr;
-    QLabel *label15_ = nullptr;
-    QPushButton *command1_ = nullptr, *command2_ = nullptr, *command3_ = nullptr;
-    // power frames
-    QComboBox *combo5_ = nullptr, *combo6_ = nullptr, *combo7_ = nullptr;
-    QPushButton *command5_ = nullptr, *command6_ = nullptr, *command7_ = nullptr;
-    QCheckBox *check1_ = nullptr;
-    QRadioButton *option6_ = nullptr, *option7_ = nullptr;
-    QLineEdit *text7_ = nullptr, *text8_ = nullptr, *text2_ = nullptr;
+    // Where the code comes from: typed, or the library's brand and model.
+    QRadioButton *customOption_ = nullptr, *brandOption_ = nullptr;
+    QRadioButton *hexOption_ = nullptr, *asciiOption_ = nullptr;
+    std::array<QRadioButton *, 2> keyStateOptions_{}; // pressed, released
+    QComboBox *brandList_ = nullptr, *modelList_ = nullptr, *baudList_ = nullptr;
+    std::array<KeyZone *, 5> functionZones_{};
+    QLineEdit *codeBox_ = nullptr;
+    QLabel *functionCaption_ = nullptr;
+    QPushButton *writeCodeButton_ = nullptr, *deleteCodeButton_ = nullptr, *readCodeButton_ = nullptr;
+    // power frames: lists to choose from, boxes that show the stand's record
+    QComboBox *powerDelayList_ = nullptr, *powerCountList_ = nullptr, *powerOffList_ = nullptr;
+    QPushButton *readPowerButton_ = nullptr, *writePowerButton_ = nullptr, *irLearningButton_ = nullptr;
+    QCheckBox *functionUseCheck_ = nullptr;
+    QRadioButton *rs232Option_ = nullptr, *infraredOption_ = nullptr;
+    QLineEdit *powerDelayBox_ = nullptr, *powerCountBox_ = nullptr, *powerOffBox_ = nullptr;
 };
 
 } // namespace stand

@@ -31,11 +31,11 @@ struct CodeWindowConfig
     std::array<const char *, 5> releaseKeys; // with the press/release choice only
 
     // Behaviour
-    bool pressRelease;          // Option5: two slots per function
-    int pressSlotBase;          // slot number = FuncIndex + base
+    bool pressRelease;          // a code on press and one on release: two slots per function
+    int pressSlotBase;          // slot number = function zone + base
     int releaseSlotBase;
-    bool zoneSetsEntry;         // choosing a zone switches Text1 and Option4 on or off
-    bool customClearsCode;      // "custom" empties Text1
+    bool zoneSetsEntry;         // choosing a zone switches the code box and the ASCII form on or off
+    bool customClearsCode;      // "custom" empties the code box
     PowerWait powerWait;
 
     // Look
@@ -44,7 +44,7 @@ struct CodeWindowConfig
     int powerOnTopChinese, powerOnTopEnglish; // the power-on frame, below the client area
     Picture picture;
     QSize pictureSize;
-    std::array<QRect, 5> zones; // Label14, in picture coordinates
+    std::array<QRect, 5> zones; // the function zones over the keys, in picture coordinates
 
     // Control geometry by object name; parent "" is the window.
     struct Place

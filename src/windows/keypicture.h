@@ -10,8 +10,8 @@ namespace stand {
 
 class Catalogue;
 
-// Picture1 of a code window: the stand's projector keys or its camera keys, drawn so that they
-// stay crisp at any scale. The function zones lie over the keys.
+// The key picture of a code window: the stand's projector keys or its camera keys, drawn so
+// that they stay crisp at any scale. The function zones lie over the keys.
 class KeyPicture final : public QWidget
 {
     Q_OBJECT

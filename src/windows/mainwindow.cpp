@@ -49,6 +49,12 @@ QString helpFileName(Language language)
     // The guide ships as HTML on every system: the browser shows it in the edition's language.
     return language == Language::Chinese ? QStringLiteral("help/zh/index.html") : QStringLiteral("help/en/index.html");
 }
+
+// Zones and lamps are placed in picture coordinates, inside the sunken border.
+QPoint insideBorder(const PanelPicture *picture)
+{
+    return picture->contentsRect().topLeft();
+}
 }
 
 MainWindow::MainWindow(const Edition &edition, SettingsStore &settings, SerialPort &port, Desktop &desktop,
@@ -160,95 +166,122 @@ void MainWindow::buildPanel()
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
 
+    PanelPicture *visible = buildPictures(client);
+    buildZones(visible);
+    buildLamps(visible);
+    buildPortList();
+    buildCaption(client);
+}
+
+// The compact picture always; in the large editions the large one too, which is then the one
+// in sight. Returns the one in sight.
+PanelPicture *MainWindow::buildPictures(QWidget *client)
+{
     const bool large = geometry_.visibleLayout == PanelLayout::Large;
     const Language lang = edition_.language;
 
     PanelPicture::Art compactArt{PanelLayout::Compact, lang, QSize(348, 650), compactZones(lang), {},
                                  geometry_.gestureZone, kCompactKeyLamp, {}, {}};
-    picture1_ = new PanelPicture(compactArt, catalogue_, client);
-    picture1_->setObjectName(QStringLiteral("Picture1"));
-    picture1_->setGeometry(QRect(QPoint(geometry_.picture1Left, 0), geometry_.picture1BoxSize));
+    compactPicture_ = new PanelPicture(compactArt, catalogue_, client);
+    compactPicture_->setObjectName(QStringLiteral("Picture1"));
+    compactPicture_->setGeometry(QRect(QPoint(geometry_.compactLeft, 0), geometry_.compactBoxSize));
 
-    QWidget *visible = picture1_;
+    PanelPicture *visible = compactPicture_;
     if (large) {
         PanelPicture::Art largeArt{PanelLayout::Large, lang, geometry_.pictureSize, geometry_.visibleZones,
                                    geometry_.blankKeys, geometry_.standDrawing, geometry_.keyLamp,
                                    edition_.caption, QStringLiteral("V") + edition_.version};
-        picture2_ = new PanelPicture(largeArt, catalogue_, client);
-        picture2_->setObjectName(QStringLiteral("Picture2"));
-        picture2_->setGeometry(QRect(QPoint(geometry_.pictureLeft, 0), geometry_.pictureBoxSize));
-        visible = picture2_;
-        picture1_->hide();
+        largePicture_ = new PanelPicture(largeArt, catalogue_, client);
+        largePicture_->setObjectName(QStringLiteral("Picture2"));
+        largePicture_->setGeometry(QRect(QPoint(geometry_.pictureLeft, 0), geometry_.pictureBoxSize));
+        visible = largePicture_;
+        compactPicture_->hide();
     }
+    return visible;
+}
 
-    // Zones and lamps are placed in picture coordinates, inside the sunken border.
-    const QPoint inVisible = static_cast<QFrame *>(visible)->contentsRect().topLeft();
-    const QPoint inPicture1 = picture1_->contentsRect().topLeft();
+// The key zones, on the picture in sight where it has the key and on the compact one otherwise,
+// and the service gesture's zone on the compact picture.
+void MainWindow::buildZones(PanelPicture *visible)
+{
+    const QPoint inVisible = insideBorder(visible);
+    const QPoint inCompact = insideBorder(compactPicture_);
 
     for (int i = 0; i < kZoneCount; ++i) {
         const bool onVisible = !geometry_.visibleZones[i].isEmpty();
-        QWidget *parent = onVisible ? visible : picture1_;
-        const QRect r = onVisible ? geometry_.visibleZones[i] : geometry_.picture1Zones[i];
+        QWidget *parent = onVisible ? visible : compactPicture_;
+        const QRect r = onVisible ? geometry_.visibleZones[i] : geometry_.compactOnlyZones[i];
         auto *zone = new KeyZone(i, parent);
-        zone->setGeometry(r.translated(onVisible ? inVisible : inPicture1));
+        zone->setGeometry(r.translated(onVisible ? inVisible : inCompact));
         connect(zone, &KeyZone::pressed, this, &MainWindow::onZonePressed);
         connect(zone, &KeyZone::released, this, &MainWindow::onZoneReleased);
         zones_[i] = zone;
     }
 
-    label2_ = new GestureZone(picture1_);
-    label2_->setGeometry(geometry_.gestureZone.translated(inPicture1));
-    connect(label2_, &GestureZone::mouseDown, this, &MainWindow::onGestureMouseDown);
+    serviceGesture_ = new GestureZone(compactPicture_);
+    serviceGesture_->setGeometry(geometry_.gestureZone.translated(inCompact));
+    connect(serviceGesture_, &GestureZone::mouseDown, this, &MainWindow::onGestureMouseDown);
+}
 
-    shape4_ = new Lamp(Lamp::Shape::Circle, QColor(255, 255, 0), Qt::transparent, 0, visible);
-    shape4_->setObjectName(QStringLiteral("Shape4"));
-    shape4_->setGeometry(geometry_.keyLamp.translated(inVisible));
+void MainWindow::buildLamps(PanelPicture *visible)
+{
+    const QPoint inCompact = insideBorder(compactPicture_);
 
-    // Indicator lamps: below the visible part of Picture1, switched but never seen.
+    keyLamp_ = new Lamp(Lamp::Shape::Circle, QColor(255, 255, 0), Qt::transparent, 0, visible);
+    keyLamp_->setObjectName(QStringLiteral("Shape4"));
+    keyLamp_->setGeometry(geometry_.keyLamp.translated(insideBorder(visible)));
+
+    // Status code lamps: below the visible part of the compact picture, switched but never seen.
     const QColor red(255, 0, 0), blue(0, 0, 255), white(255, 255, 255);
     auto placeLamp = [&](Lamp *lamp, const QString &name, int column) {
         lamp->setObjectName(name);
-        lamp->setGeometry(QRect(QPoint(20 + column * 30, geometry_.indicatorTop) + inPicture1, QSize(17, 17)));
+        lamp->setGeometry(QRect(QPoint(20 + column * 30, geometry_.indicatorTop) + inCompact, QSize(17, 17)));
     };
     for (int i = 0; i < 4; ++i) {
-        shape1_[i] = new Lamp(Lamp::Shape::Circle, red, white, 2, picture1_);
-        placeLamp(shape1_[i], QStringLiteral("Shape1_%1").arg(i), i);
-        shape2_[i] = new Lamp(Lamp::Shape::Square, blue, white, 2, picture1_);
-        placeLamp(shape2_[i], QStringLiteral("Shape2_%1").arg(i), 4 + i);
+        inputLamps_[i] = new Lamp(Lamp::Shape::Circle, red, white, 2, compactPicture_);
+        placeLamp(inputLamps_[i], QStringLiteral("Shape1_%1").arg(i), i);
+        imageLamps_[i] = new Lamp(Lamp::Shape::Square, blue, white, 2, compactPicture_);
+        placeLamp(imageLamps_[i], QStringLiteral("Shape2_%1").arg(i), 4 + i);
     }
     for (int i = 0; i < 2; ++i) {
-        shape3_[i] = new Lamp(Lamp::Shape::Circle, red, white, 2, picture1_);
-        placeLamp(shape3_[i], QStringLiteral("Shape3_%1").arg(i), 8 + i);
+        powerLamps_[i] = new Lamp(Lamp::Shape::Circle, red, white, 2, compactPicture_);
+        placeLamp(powerLamps_[i], QStringLiteral("Shape3_%1").arg(i), 8 + i);
     }
+}
 
-    combo1_ = new QComboBox(picture1_);
-    combo1_->setObjectName(QStringLiteral("Combo1"));
-    combo1_->hide();
+void MainWindow::buildPortList()
+{
+    portList_ = new QComboBox(compactPicture_);
+    portList_->setObjectName(QStringLiteral("Combo1"));
+    portList_->hide();
     // Changing the selection is what reopens the port, also when the program changes it.
-    connect(combo1_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(portList_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             portReopen();
     });
+}
 
-    // Label3: beyond the right edge, on the window (Chinese) or in Picture1 (English).
+// The caption: beyond the right edge, on the window (Chinese) or in the compact picture (English).
+void MainWindow::buildCaption(QWidget *client)
+{
     if (geometry_.captionOnWindow) {
-        label3_ = new QLabel(client);
-        label3_->move(geometry_.captionPos);
+        captionLabel_ = new QLabel(client);
+        captionLabel_->move(geometry_.captionPos);
     } else {
-        label3_ = new QLabel(picture1_);
-        label3_->move(geometry_.captionPos + inPicture1);
-        label3_->setAutoFillBackground(true);
-        QPalette p = label3_->palette();
+        captionLabel_ = new QLabel(compactPicture_);
+        captionLabel_->move(geometry_.captionPos + insideBorder(compactPicture_));
+        captionLabel_->setAutoFillBackground(true);
+        QPalette p = captionLabel_->palette();
         p.setColor(QPalette::Window, QColor(255, 192, 255));
-        label3_->setPalette(p);
-        QFont f = label3_->font();
+        captionLabel_->setPalette(p);
+        QFont f = captionLabel_->font();
         f.setPointSize(18);
         f.setBold(true);
-        label3_->setFont(f);
+        captionLabel_->setFont(f);
     }
-    label3_->setObjectName(QStringLiteral("Label3"));
-    label3_->setText(QStringLiteral("Label3"));
-    label3_->resize(300, 32);
+    captionLabel_->setObjectName(QStringLiteral("Label3"));
+    captionLabel_->setText(QStringLiteral("Label3"));
+    captionLabel_->resize(300, 32);
 }
 
 void MainWindow::buildMenus()
@@ -321,11 +354,11 @@ bool MainWindow::startUp()
     helpFile_ = programFile(helpFileName(edition_.language));
 
     {
-        const QSignalBlocker block(combo1_);
-        combo1_->clear();
+        const QSignalBlocker block(portList_);
+        portList_->clear();
         for (int i = 1; i <= 4; ++i)
-            combo1_->addItem(QStringLiteral("COM%1").arg(i));
-        combo1_->setCurrentIndex(-1);
+            portList_->addItem(QStringLiteral("COM%1").arg(i));
+        portList_->setCurrentIndex(-1);
     }
 
     // The model's caption is the first item of type.txt.
@@ -338,7 +371,7 @@ bool MainWindow::startUp()
     const auto caption = type->next();
     if (!caption)
         return stopped(catalogue_(Text::TypeFileEmpty).arg(typeName));
-    label3_->setText(*caption);
+    captionLabel_->setText(*caption);
 
     // The zones show the panel picture underneath.
     for (KeyZone *zone : zones_)
@@ -365,16 +398,16 @@ bool MainWindow::startUp()
     const int index = stored.trimmed().toInt(&ok);
     if (!ok || index < -1 || index > 3)
         return fail("no port numbered", stored);
-    combo1_->setCurrentIndex(index);
+    portList_->setCurrentIndex(index);
     return true;
 }
 
 void MainWindow::choosePort(int index)
 {
-    if (combo1_->currentIndex() == index)
+    if (portList_->currentIndex() == index)
         portReopen();
     else
-        combo1_->setCurrentIndex(index);
+        portList_->setCurrentIndex(index);
 }
 
 void MainWindow::portReopen()
@@ -383,7 +416,7 @@ void MainWindow::portReopen()
     for (QAction *a : portItems_)
         a->setChecked(false);
     // The window goes on meanwhile: a device server may take seconds to answer.
-    openingPort_ = combo1_->currentIndex() + 1;
+    openingPort_ = portList_->currentIndex() + 1;
     port_.open(openingPort_);
 }
 
@@ -464,7 +497,7 @@ void MainWindow::showKeyName(int entry)
 {
     // The file may have gone or shrunk since start-up: then the old caption stays.
     if (const auto name = keyName(programFile(QStringLiteral("code.txt")), entry))
-        label3_->setText(*name);
+        captionLabel_->setText(*name);
 }
 
 void MainWindow::onZonePressed(int zone)
@@ -472,12 +505,12 @@ void MainWindow::onZonePressed(int zone)
     // A press waits for the stand's answer; a release does not.
     link_.queueKeyCommand(keys_.keyCodes[zone], keys_.keyPacing[zone], false, kKeyAnswerTicks);
     showKeyName(zone);
-    shape4_->setLit(true);
+    keyLamp_->setLit(true);
 }
 
 void MainWindow::onZoneReleased(int zone)
 {
-    shape4_->setLit(false);
+    keyLamp_->setLit(false);
     const int e = releaseEntryOf(zone);
     if (e < 0)
         return;
@@ -492,11 +525,11 @@ void MainWindow::ShowStatusCode(std::uint8_t code)
             group[i]->setLit(i == lit);
     };
     if (code == 0x01 || code == 0x02)
-        exclusive(shape3_, code - 0x01u);
+        exclusive(powerLamps_, code - 0x01u);
     else if (code >= 0x05 && code <= 0x08)
-        exclusive(shape1_, code - 0x05u);
+        exclusive(inputLamps_, code - 0x05u);
     else if (code >= 0x09 && code <= 0x0C)
-        exclusive(shape2_, code - 0x09u);
+        exclusive(imageLamps_, code - 0x09u);
 }
 
 void MainWindow::onGestureMouseDown(Qt::KeyboardModifiers modifiers)
@@ -563,7 +596,7 @@ void MainWindow::storeSettings()
     if (settingsStored_)
         return;
     settingsStored_ = true;
-    settings_.write(kSection, kPortKey, QString::number(combo1_->currentIndex()));
+    settings_.write(kSection, kPortKey, QString::number(portList_->currentIndex()));
     settings_.write(kSection, kExpandKey, QStringLiteral("False"));
 }
 

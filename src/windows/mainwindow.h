@@ -77,6 +77,11 @@ protected:
 
 private:
     void buildPanel();
+    PanelPicture *buildPictures(QWidget *client);
+    void buildZones(PanelPicture *visible);
+    void buildLamps(PanelPicture *visible);
+    void buildPortList();
+    void buildCaption(QWidget *client);
     void buildMenus();
     void portReopen();
     void onPortOpened();
@@ -117,16 +122,18 @@ private:
 
     LinkDriver *driver_ = nullptr;
     QLabel *statusPanel_ = nullptr;
-    QComboBox *combo1_ = nullptr;
-    QLabel *label3_ = nullptr;
-    PanelPicture *picture1_ = nullptr;
-    PanelPicture *picture2_ = nullptr;
-    GestureZone *label2_ = nullptr;
+    // Hidden: its selection is the port chosen, and changing it reopens the port.
+    QComboBox *portList_ = nullptr;
+    QLabel *captionLabel_ = nullptr; // the model's caption, then the name of each key sent
+    PanelPicture *compactPicture_ = nullptr;
+    PanelPicture *largePicture_ = nullptr; // in the large editions only
+    GestureZone *serviceGesture_ = nullptr;
     std::array<KeyZone *, kZoneCount> zones_{};
-    Lamp *shape4_ = nullptr;
-    std::array<Lamp *, 4> shape1_{};
-    std::array<Lamp *, 4> shape2_{};
-    std::array<Lamp *, 2> shape3_{};
+    Lamp *keyLamp_ = nullptr;
+    // The status code lamps; a code lights one lamp of its group and puts out the others.
+    std::array<Lamp *, 2> powerLamps_{}; // 01, 02: power, lamp
+    std::array<Lamp *, 4> inputLamps_{}; // 05..08: the inputs
+    std::array<Lamp *, 4> imageLamps_{}; // 09..0C: the image functions
     std::array<QAction *, 4> portItems_{};
     // The port whose open is under way, 0 when none: an outcome for any other is stale.
     int openingPort_ = 0;

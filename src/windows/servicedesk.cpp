@@ -24,7 +24,7 @@ ServiceWindow *ServiceDesk::newServiceWindow(QWidget *parent)
 
 bool ServiceDesk::windowOpen() const
 {
-    return window_ && window_->FormOn;
+    return window_ && window_->isOpen();
 }
 
 void ServiceDesk::onSerialReply(Reply r)

@@ -31,15 +31,15 @@ ServiceWindow::ServiceWindow(const Catalogue &catalogue, ServiceRequests &reques
     setObjectName(QStringLiteral("Form7"));
     dressSecondaryWindow(this, catalogue_(Text::ServiceCaption), QSize(340, 206), true);
 
-    auto *frame1 = new QGroupBox(catalogue_(Text::ServiceSerialFrame), this);
-    frame1->setObjectName(QStringLiteral("Frame1"));
-    frame1->setGeometry(10, 8, 320, 110);
-    auto *label1 = new QLabel(catalogue_(Text::ServiceSerialLabel), frame1);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setGeometry(12, 30, 92, 20);
-    text1_ = new QLineEdit(frame1);
-    text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setGeometry(106, 26, 150, 26);
+    auto *serialFrame = new QGroupBox(catalogue_(Text::ServiceSerialFrame), this);
+    serialFrame->setObjectName(QStringLiteral("Frame1"));
+    serialFrame->setGeometry(10, 8, 320, 110);
+    auto *serialLabel = new QLabel(catalogue_(Text::ServiceSerialLabel), serialFrame);
+    serialLabel->setObjectName(QStringLiteral("Label1"));
+    serialLabel->setGeometry(12, 30, 92, 20);
+    serialBox_ = new QLineEdit(serialFrame);
+    serialBox_->setObjectName(QStringLiteral("Text1"));
+    serialBox_->setGeometry(106, 26, 150, 26);
     auto button = [this](QWidget *parent, const char *name, Text caption, QRect r) {
         auto *b = new QPushButton(catalogue_(caption), parent);
         b->setObjectName(QLatin1String(name));
@@ -47,25 +47,25 @@ ServiceWindow::ServiceWindow(const Catalogue &catalogue, ServiceRequests &reques
         b->setGeometry(r);
         return b;
     };
-    auto *plus = button(frame1, "Command4", Text::ServicePlus, QRect(262, 22, 26, 17));
-    auto *minus = button(frame1, "Command5", Text::ServiceMinus, QRect(262, 40, 26, 17));
+    auto *plus = button(serialFrame, "Command4", Text::ServicePlus, QRect(262, 22, 26, 17));
+    auto *minus = button(serialFrame, "Command5", Text::ServiceMinus, QRect(262, 40, 26, 17));
     // The English window has the read button on the left.
     const bool readLeft = catalogue_.language() == Language::English;
     const QRect left(30, 68, 120, 30), right(170, 68, 120, 30);
-    auto *write = button(frame1, "Command1", Text::ServiceWriteSerial, readLeft ? right : left);
-    auto *read = button(frame1, "Command2", Text::ServiceReadSerial, readLeft ? left : right);
+    auto *write = button(serialFrame, "Command1", Text::ServiceWriteSerial, readLeft ? right : left);
+    auto *read = button(serialFrame, "Command2", Text::ServiceReadSerial, readLeft ? left : right);
 
-    auto *frame2 = new QGroupBox(catalogue_(Text::ServiceSensorFrame), this);
-    frame2->setObjectName(QStringLiteral("Frame2"));
-    frame2->setGeometry(10, 124, 320, 72);
-    auto *label2 = new QLabel(catalogue_(Text::ServiceLevelLabel), frame2);
-    label2->setObjectName(QStringLiteral("Label2"));
-    label2->setGeometry(12, 32, 50, 20);
-    combo1_ = editableNumberList(1, ServiceRequests::kLevels, 1, frame2);
-    combo1_->setObjectName(QStringLiteral("Combo1"));
-    combo1_->setGeometry(64, 28, 64, 24);
-    auto *readLevel = button(frame2, "Command6", Text::ServiceReadLevel, QRect(146, 26, 76, 28));
-    auto *setLevel = button(frame2, "Command7", Text::ServiceSetLevel, QRect(232, 26, 76, 28));
+    auto *sensorFrame = new QGroupBox(catalogue_(Text::ServiceSensorFrame), this);
+    sensorFrame->setObjectName(QStringLiteral("Frame2"));
+    sensorFrame->setGeometry(10, 124, 320, 72);
+    auto *levelLabel = new QLabel(catalogue_(Text::ServiceLevelLabel), sensorFrame);
+    levelLabel->setObjectName(QStringLiteral("Label2"));
+    levelLabel->setGeometry(12, 32, 50, 20);
+    levelList_ = editableNumberList(1, ServiceRequests::kLevels, 1, sensorFrame);
+    levelList_->setObjectName(QStringLiteral("Combo1"));
+    levelList_->setGeometry(64, 28, 64, 24);
+    auto *readLevel = button(sensorFrame, "Command6", Text::ServiceReadLevel, QRect(146, 26, 76, 28));
+    auto *setLevel = button(sensorFrame, "Command7", Text::ServiceSetLevel, QRect(232, 26, 76, 28));
 
     // Below the client area, out of sight. It takes no keyboard focus: a stray Enter or Space
     // must not initialise the card.
@@ -82,8 +82,8 @@ ServiceWindow::ServiceWindow(const Catalogue &catalogue, ServiceRequests &reques
 
     nameFramesByCaption(this);
     load();
-    text1_->setFocus();
-    FormOn = true;
+    serialBox_->setFocus();
+    open_ = true;
 }
 
 ServiceWindow::~ServiceWindow()
@@ -99,12 +99,12 @@ void ServiceWindow::done(int result)
 
 void ServiceWindow::load()
 {
-    combo1_->setCurrentIndex(kDefaultLevel);
+    levelList_->setCurrentIndex(kDefaultLevel);
     const auto stored = wholeNumber(settings_.read(kSection, kRememberedKey, QStringLiteral("0")));
     if (!stored)
         return; // the box stays empty, the remembered number 0
-    oldrec_ = *stored;
-    text1_->setText(QString::number(oldrec_));
+    rememberedNumber_ = *stored;
+    serialBox_->setText(QString::number(rememberedNumber_));
 }
 
 void ServiceWindow::unload()
@@ -112,8 +112,8 @@ void ServiceWindow::unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    FormOn = false;
-    settings_.write(kSection, kRememberedKey, QString::number(oldrec_));
+    open_ = false;
+    settings_.write(kSection, kRememberedKey, QString::number(rememberedNumber_));
 }
 
 void ServiceWindow::dataError()
@@ -125,7 +125,7 @@ void ServiceWindow::writeSerial()
 {
     if (requests_.busy())
         return;
-    const auto number = wholeNumber(text1_->text());
+    const auto number = wholeNumber(serialBox_->text());
     if (!number) {
         dataError();
         return;
@@ -148,8 +148,8 @@ void ServiceWindow::serialWriteConfirmed()
         dataError();
         return;
     }
-    oldrec_ = std::int32_t(next);
-    text1_->setText(QString::number(oldrec_));
+    rememberedNumber_ = std::int32_t(next);
+    serialBox_->setText(QString::number(rememberedNumber_));
 }
 
 void ServiceWindow::readSerial()
@@ -160,12 +160,12 @@ void ServiceWindow::readSerial()
 
 void ServiceWindow::step(int by)
 {
-    const auto v = decimalValue(text1_->text());
+    const auto v = decimalValue(serialBox_->text());
     if (!v) {
         dataError();
         return;
     }
-    text1_->setText(plainDecimal(*v + by));
+    serialBox_->setText(plainDecimal(*v + by));
 }
 
 void ServiceWindow::readLevel()
@@ -176,7 +176,7 @@ void ServiceWindow::readLevel()
 
 void ServiceWindow::setLevel()
 {
-    if (requests_.SetSensitivity(combo1_->currentIndex()) == SendOutcome::NoPort)
+    if (requests_.SetSensitivity(levelList_->currentIndex()) == SendOutcome::NoPort)
         dataError();
 }
 
@@ -189,12 +189,12 @@ void ServiceWindow::icCard()
 void ServiceWindow::showSerialReply(const SerialReply &reply)
 {
     if (reply.kind == SerialReply::Kind::Number)
-        text1_->setText(QString::number(reply.number));
+        serialBox_->setText(QString::number(reply.number));
 }
 
 void ServiceWindow::showLevel(int levelIndex)
 {
-    combo1_->setCurrentIndex(levelIndex);
+    levelList_->setCurrentIndex(levelIndex);
 }
 
 } // namespace stand

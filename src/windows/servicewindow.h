@@ -28,8 +28,9 @@ public:
                   LinkFeedback &feedback, QWidget *parent);
     ~ServiceWindow() override;
 
-    bool FormOn = false;
-    std::int32_t rememberedNumber() const { return oldrec_; }
+    // True from the end of loading until the window closes; replies fill the window only then.
+    bool isOpen() const { return open_; }
+    std::int32_t rememberedNumber() const { return rememberedNumber_; }
 
     // Replies for this window.
     void showSerialReply(const SerialReply &reply);
@@ -54,11 +55,12 @@ private:
     ServiceRequests &requests_;
     SettingsStore &settings_;
     LinkFeedback &feedback_;
-    std::int32_t oldrec_ = 0;
+    std::int32_t rememberedNumber_ = 0; // the number proposed, kept in the settings between runs
     std::optional<std::int32_t> written_; // sent, not yet confirmed
+    bool open_ = false;
     bool unloaded_ = false;
-    QLineEdit *text1_ = nullptr;
-    QComboBox *combo1_ = nullptr;
+    QLineEdit *serialBox_ = nullptr;
+    QComboBox *levelList_ = nullptr;
 };
 
 } // namespace stand

@@ -58,7 +58,7 @@ struct CodeRig : WindowRig
     void with(const QString &entry, const std::function<void(CodeWindow *)> &body)
     {
         withMenuWindow<CodeWindow>(*this, entry, [&](CodeWindow *w) {
-            QVERIFY(w->FormOn);
+            QVERIFY(w->isOpen());
             body(w);
         });
     }
@@ -115,7 +115,7 @@ private slots:
             QCOMPARE(ctl<QComboBox>(w, "Combo3")->currentText(), QStringLiteral("Alpha"));
             QCOMPARE(ctl<QComboBox>(w, "Combo4")->currentText(), QStringLiteral("A1"));
             QCOMPARE(baud(w), QStringLiteral("9600b/s"));
-            QCOMPARE(w->BaudIndex(), 3);
+            QCOMPARE(w->baudIndex(), 3);
             QVERIFY(!enabled(w, "Combo1"));
             QCOMPARE(caption(w), QStringLiteral("Power On"));
             QCOMPARE(text1(w), QStringLiteral("01 02"));
@@ -210,7 +210,7 @@ private slots:
             QCOMPARE(caption(w), QStringLiteral("Power Off"));
             QCOMPARE(text1(w), QStringLiteral("PWR"));
             ctl<QComboBox>(w, "Combo1")->setCurrentIndex(9);
-            QCOMPARE(w->BaudIndex(), 9);
+            QCOMPARE(w->baudIndex(), 9);
 
             click(w, "Option2");
             QVERIFY(checked(w, "Option3"));
@@ -279,9 +279,9 @@ private slots:
     {
         CodeRig rig;
         rig.with(kProjector, [&](CodeWindow *w) { clickZone(w, 4); });
-        rig.with(kVisualizer, [&](CodeWindow *w) { QCOMPARE(w->FuncIndex(), 0); }); // one zone per window
+        rig.with(kVisualizer, [&](CodeWindow *w) { QCOMPARE(w->zone(), 0); }); // one zone per window
         rig.with(kProjector, [&](CodeWindow *w) {
-            QCOMPARE(w->FuncIndex(), 4);
+            QCOMPARE(w->zone(), 4);
             QCOMPARE(caption(w), QStringLiteral("F3"));
             QVERIFY(enabled(w, "Text1"));
             QVERIFY(checked(w, "Option2"));
@@ -376,7 +376,7 @@ private slots:
             click(w, "Option2");
             QCOMPARE(text1(w), QStringLiteral("53"));
             QVERIFY(!enabled(w, "Text1") && !enabled(w, "Option4"));
-            QCOMPARE(w->BaudIndex(), 3);
+            QCOMPARE(w->baudIndex(), 3);
         });
     }
 
@@ -402,7 +402,7 @@ private slots:
             rig.receive(codeReply(5, bytes("410aff"), 3));
             QCOMPARE(text1(w), shown);
             QCOMPARE(baud(w), QStringLiteral("19200b/s")); // also while the list is disabled
-            QCOMPARE(w->BaudIndex(), 5);
+            QCOMPARE(w->baudIndex(), 5);
             QCOMPARE(rig.window->statusText(), QString::fromUtf8("通信成功"));
         });
     }
@@ -666,7 +666,7 @@ private slots:
             opened = window.findChild<CodeWindow *>(QStringLiteral("Form2"));
             QVERIFY(opened);
             QTRY_VERIFY(opened->isVisible());
-            wasOpen = opened->FormOn;
+            wasOpen = opened->isOpen();
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : opened.data(), Qt::Key_F1);
             QTest::keyClick(opened.data(), Qt::Key_Escape);
         });

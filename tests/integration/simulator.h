@@ -4,7 +4,7 @@
 
 #include "app/console.h"
 #include "fakes.h"
-#include "platform/qtserialport.h"
+#include "platform/routedserialport.h"
 #include "platform/settingsstore.h"
 #include "windows/mainwindow.h"
 
@@ -82,7 +82,7 @@ struct LiveRig
     {
         folder.copyShipped();
         settings.write(QStringLiteral("Ports"), QStringLiteral("COM1"), device);
-        port = std::make_unique<QtSerialPort>(settings);
+        port = std::make_unique<RoutedSerialPort>(settings);
         console = std::make_unique<Console>(edition, settings, *port, desktop, folder.path());
         window = &console->window();
     }
@@ -90,7 +90,7 @@ struct LiveRig
     SettingsStore settings;
     ProgramFolder folder;
     FakeDesktop desktop;
-    std::unique_ptr<QtSerialPort> port;
+    std::unique_ptr<RoutedSerialPort> port;
     std::unique_ptr<Console> console;
     MainWindow *window = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "core/text/catalogue.h"
 #include "fakes.h"
 #include "hangingserver.h"
-#include "platform/qtserialport.h"
+#include "platform/routedserialport.h"
 #include "platform/settingsstore.h"
 #include "ser2net.h"
 #include "simulator.h"
@@ -77,11 +77,11 @@ private slots:
         if (chooseCom2) {
             ck(1)->trigger();
             QTRY_COMPARE_WITH_TIMEOUT(rig.window->statusText(), QString::fromUtf8("系统连接成功"), 5000);
-            QTest::qWait(QtSerialPort::kConnectMs + 500); // past COM1's time-out: nothing of it shows
+            QTest::qWait(RoutedSerialPort::kConnectMs + 500); // past COM1's time-out: nothing of it shows
             QVERIFY(rig.desktop.messages.isEmpty());
             QVERIFY(ck(1)->isChecked());
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(rig.desktop.messages.size(), 1, 2 * QtSerialPort::kConnectMs);
+            QTRY_COMPARE_WITH_TIMEOUT(rig.desktop.messages.size(), 1, 2 * RoutedSerialPort::kConnectMs);
             QVERIFY(rig.desktop.messages[0].text.startsWith(Catalogue(lunderel().language).portFailure(1)));
             QVERIFY2(rig.desktop.messages[0].text.contains(QString::fromUtf8("没有应答")), qPrintable(rig.desktop.messages[0].text));
             QVERIFY(!ck(1)->isChecked());
@@ -284,7 +284,7 @@ private slots:
             models->setCurrentIndex(models->findText(model));
             QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("Label14_0")), Qt::LeftButton);
             QCOMPARE(text1->text(), open);
-            const int baud = w->BaudIndex();
+            const int baud = w->baudIndex();
             button("Command1")->click();
             QTRY_VERIFY_WITH_TIMEOUT(!rig.window->link().state().replyPending, 5000);
             QCOMPARE(rig.desktop.messageTexts().last(), QStringLiteral("Writing projector code ON succeed"));
@@ -294,7 +294,7 @@ private slots:
             w->findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(baud == 0 ? 1 : 0);
             button("Command3")->click();
             QTRY_COMPARE_WITH_TIMEOUT(text1->text(), open, 5000);
-            QCOMPARE(w->BaudIndex(), baud);
+            QCOMPARE(w->baudIndex(), baud);
             ran = true;
         };
         rig.window->findChild<QAction *>(QStringLiteral("AAA"))->trigger();
@@ -329,7 +329,7 @@ private slots:
             w->findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(0);
             button("Command3")->click();
             QTRY_COMPARE_WITH_TIMEOUT(text1->text(), QStringLiteral("7E 30 30 21 0D"), 5000);
-            QCOMPARE(w->BaudIndex(), 5);
+            QCOMPARE(w->baudIndex(), 5);
             button("Option4")->click();
             button("Command3")->click();
             QTRY_COMPARE_WITH_TIMEOUT(text1->text(), QStringLiteral("~00!\r"), 5000);

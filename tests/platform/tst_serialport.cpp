@@ -3,7 +3,7 @@
 #include "fakes.h"
 #include "hangingserver.h"
 #include "platform/portdiscovery.h"
-#include "platform/qtserialport.h"
+#include "platform/routedserialport.h"
 #include "platform/settingsstore.h"
 
 #include <QElapsedTimer>
@@ -172,7 +172,7 @@ private slots:
         TemporaryConfigHome home;
         SettingsStore store(QStringLiteral("Quessa"));
         store.write(QStringLiteral("Ports"), QStringLiteral("COM1"), QStringLiteral("/dev/no-such-serial-device"));
-        QtSerialPort port(store);
+        RoutedSerialPort port(store);
         QSignalSpy opened(&port, &SerialPort::opened);
         QSignalSpy failed(&port, &SerialPort::openFailed);
         int expected = 0;
@@ -242,7 +242,7 @@ private slots:
         QFETCH(bool, serverStays);
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
-        QtSerialPort port;
+        RoutedSerialPort port;
         QSignalSpy lost(&port, &SerialPort::lost);
         QSignalSpy received(&port, &SerialPort::received);
         QSignalSpy opened(&port, &SerialPort::opened);
@@ -304,7 +304,7 @@ private slots:
             }
         });
         QVERIFY(server.listen(QHostAddress::LocalHost));
-        QtSerialPort port;
+        RoutedSerialPort port;
         QSignalSpy failed(&port, &SerialPort::openFailed);
         QSignalSpy lost(&port, &SerialPort::lost);
         QSignalSpy received(&port, &SerialPort::received);
@@ -349,7 +349,7 @@ private slots:
         });
         QVERIFY(server.listen(QHostAddress::LocalHost));
         const quint16 tcpPort = server.serverPort();
-        QtSerialPort port;
+        RoutedSerialPort port;
         port.setReconnectWindow(1500);
         QSignalSpy opened(&port, &SerialPort::opened);
         QSignalSpy failed(&port, &SerialPort::openFailed);
@@ -382,7 +382,7 @@ private slots:
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
         const quint16 tcpPort = server.serverPort();
-        QtSerialPort port;
+        RoutedSerialPort port;
         port.setReconnectWindow(60'000);
         QSignalSpy reconnecting(&port, &SerialPort::reconnecting);
         QSignalSpy reconnected(&port, &SerialPort::reconnected);
@@ -417,7 +417,7 @@ private slots:
         const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
         QVERIFY(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
         const QString device = QString::fromLocal8Bit(::ptsname(master));
-        QtSerialPort port;
+        RoutedSerialPort port;
         QSignalSpy opened(&port, &SerialPort::opened);
         QSignalSpy received(&port, &SerialPort::received);
         QSignalSpy lost(&port, &SerialPort::lost);
@@ -441,7 +441,7 @@ private slots:
         QVERIFY(server.listen(QHostAddress::LocalHost));
         const quint16 free = server.serverPort();
         server.close();
-        QtSerialPort port;
+        RoutedSerialPort port;
         QSignalSpy opened(&port, &SerialPort::opened);
         QSignalSpy failed(&port, &SerialPort::openFailed);
         port.openDevice(QStringLiteral("tcp://127.0.0.1:%1").arg(free));
@@ -481,7 +481,7 @@ private slots:
         QFETCH(QString, reason);
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
-        QtSerialPort port;
+        RoutedSerialPort port;
         port.setConnectTimeout(500);
         QSignalSpy opened(&port, &SerialPort::opened);
         QSignalSpy failed(&port, &SerialPort::openFailed);
@@ -532,7 +532,7 @@ private slots:
         QVERIFY(hanging.listening());
         QTcpServer good;
         QVERIFY(good.listen(QHostAddress::LocalHost));
-        QtSerialPort port;
+        RoutedSerialPort port;
         port.setConnectTimeout(timeoutMs);
         QSignalSpy opened(&port, &SerialPort::opened);
         QSignalSpy failed(&port, &SerialPort::openFailed);

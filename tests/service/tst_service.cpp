@@ -18,7 +18,7 @@ namespace {
 void withServiceWindow(WindowRig &rig, const std::function<void(ServiceWindow *)> &body)
 {
     withModal<ServiceWindow>(rig, [&] { emit rig.window->serviceWindowRequested(); }, [&](ServiceWindow *w) {
-        QVERIFY(w->FormOn);
+        QVERIFY(w->isOpen());
         body(w);
     });
 }

@@ -273,7 +273,7 @@ private slots:
         took.start();
         const Run r = standctl({"probe", "--verbose", "--port", server.address()});
         QCOMPARE(r.status, 3);
-        QVERIFY2(took.elapsed() < stand::QtSerialPort::kConnectMs, qPrintable(QString::number(took.elapsed())));
+        QVERIFY2(took.elapsed() < stand::RoutedSerialPort::kConnectMs, qPrintable(QString::number(took.elapsed())));
         QVERIFY2(lineOf(r, server.address()).contains(QLatin1String("saying \"Port already in use\"")), qPrintable(r.out));
         QVERIFY2(r.err.count(QLatin1String("opened")) == 1, qPrintable(r.err));
         QVERIFY2(!r.err.contains(QLatin1String("overflow")), qPrintable(r.err));

@@ -95,7 +95,7 @@ int indicatorTopOf(Language language)
     return language == Language::Chinese ? 660 : 664;
 }
 
-// Chinese: on the window beyond the client area; English: inside Picture1 beyond its edge.
+// Chinese: on the window beyond the client area; English: inside the compact picture beyond its edge.
 QPoint captionPosOf(Language language)
 {
     return language == Language::Chinese ? QPoint(392, 8) : QPoint(450, 8);

@@ -23,16 +23,16 @@ struct PanelGeometry
     int pictureLeft;              // left edge of the visible picture box, relative to the client area
     QSize pictureBoxSize;         // including its sunken border
     ZoneTable visibleZones;       // zones on the visible picture
-    // Compact picture box Picture1: visible in the compact editions, hidden beyond the right
-    // edge in the large ones, where it carries the zones the large picture lacks.
-    int picture1Left;
-    QSize picture1BoxSize;
-    ZoneTable picture1Zones;      // zones of Picture1 that are not on the visible picture (large only)
-    QRect gestureZone;            // Label2, on Picture1
-    QRect keyLamp;                // Shape4, on the visible picture
+    // The compact picture box: visible in the compact editions, hidden beyond the right edge in
+    // the large ones, where it carries the zones the large picture lacks.
+    int compactLeft;
+    QSize compactBoxSize;
+    ZoneTable compactOnlyZones;   // zones of the compact picture that are not on the visible one (large only)
+    QRect gestureZone;            // the service gesture's zone, on the compact picture
+    QRect keyLamp;                // the lamp lit while a key is held, on the visible picture
     QRect standDrawing;           // the stand with its camera arm, on the visible picture
-    int indicatorTop;             // Shape1..Shape3, on Picture1 below its visible area
-    bool captionOnWindow;         // Label3 on the window (Chinese) or inside Picture1 (English)
+    int indicatorTop;             // the status code lamps, on the compact picture below its visible area
+    bool captionOnWindow;         // the model caption on the window (Chinese) or inside the compact picture (English)
     QPoint captionPos;
     // Key places of the large picture that carry no legend and no zone.
     std::array<QRect, 3> blankKeys;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Stand console team
-#include "platform/qtserialport.h"
+#include "platform/routedserialport.h"
 
 #include "platform/settingsstore.h"
 
@@ -28,30 +28,30 @@ QString serverWords(const QByteArray &greeting)
 
 } // namespace
 
-QtSerialPort::QtSerialPort(const SettingsStore &store, QObject *parent) : QtSerialPort(parent)
+RoutedSerialPort::RoutedSerialPort(const SettingsStore &store, QObject *parent) : RoutedSerialPort(parent)
 {
     store_ = &store;
 }
 
-QtSerialPort::QtSerialPort(QObject *parent) : SerialPort(parent)
+RoutedSerialPort::RoutedSerialPort(QObject *parent) : SerialPort(parent)
 {
     recovery_.setSingleShot(true);
     recovery_.setInterval(0);
-    connect(&recovery_, &QTimer::timeout, this, &QtSerialPort::recover);
+    connect(&recovery_, &QTimer::timeout, this, &RoutedSerialPort::recover);
     // Only the line in use is ever open; the other reports nothing.
     for (Transport *line : {static_cast<Transport *>(&serial_), static_cast<Transport *>(&server_)}) {
-        connect(line, &Transport::opened, this, &QtSerialPort::onOpened);
-        connect(line, &Transport::openFailed, this, &QtSerialPort::onOpenFailed);
+        connect(line, &Transport::opened, this, &RoutedSerialPort::onOpened);
+        connect(line, &Transport::openFailed, this, &RoutedSerialPort::onOpenFailed);
         connect(line, &Transport::received, this, [this](const QByteArray &bytes) {
             if (!proven_ && onServer() && greeting_.size() < kGreetingBytes)
                 greeting_ += bytes.left(kGreetingBytes - greeting_.size());
             emit received(bytes);
         });
-        connect(line, &Transport::failed, this, &QtSerialPort::onLineFailed);
+        connect(line, &Transport::failed, this, &RoutedSerialPort::onLineFailed);
     }
 }
 
-void QtSerialPort::open(int portNumber)
+void RoutedSerialPort::open(int portNumber)
 {
     close();
     const QString device = store_ && portNumber >= 1 && portNumber <= 4
@@ -67,7 +67,7 @@ void QtSerialPort::open(int portNumber)
     openDevice(device);
 }
 
-QList<SerialPort::Choice> QtSerialPort::describePorts() const
+QList<SerialPort::Choice> RoutedSerialPort::describePorts() const
 {
     const QList<PresentPort> present = presentPorts();
     QList<Choice> choices;
@@ -95,7 +95,7 @@ QList<SerialPort::Choice> QtSerialPort::describePorts() const
     return choices;
 }
 
-void QtSerialPort::openDevice(const QString &device)
+void RoutedSerialPort::openDevice(const QString &device)
 {
     close();
     failure_ = {};
@@ -109,7 +109,7 @@ void QtSerialPort::openDevice(const QString &device)
     line_->open(device);
 }
 
-void QtSerialPort::onOpened()
+void RoutedSerialPort::onOpened()
 {
     const bool recovering = state_ == State::Reopening;
     state_ = State::Open;
@@ -123,7 +123,7 @@ void QtSerialPort::onOpened()
     }
 }
 
-void QtSerialPort::onOpenFailed(const OpenFailure &failure)
+void RoutedSerialPort::onOpenFailed(const OpenFailure &failure)
 {
     const bool recovering = state_ == State::Reopening;
     state_ = State::Closed;
@@ -138,7 +138,7 @@ void QtSerialPort::onOpenFailed(const OpenFailure &failure)
         giveUp();
 }
 
-void QtSerialPort::onLineFailed()
+void RoutedSerialPort::onLineFailed()
 {
     if (state_ != State::Open)
         return;
@@ -165,7 +165,7 @@ void QtSerialPort::onLineFailed()
     recovery_.start(0);
 }
 
-void QtSerialPort::replyDecoded()
+void RoutedSerialPort::replyDecoded()
 {
     proven_ = true;
     failedRecoveries_ = 0;
@@ -173,7 +173,7 @@ void QtSerialPort::replyDecoded()
     greeting_.clear();
 }
 
-void QtSerialPort::close()
+void RoutedSerialPort::close()
 {
     if (isOpen())
         qCInfo(lcPort) << "closed" << device_;
@@ -182,23 +182,23 @@ void QtSerialPort::close()
     state_ = State::Closed;
 }
 
-bool QtSerialPort::isOpen() const
+bool RoutedSerialPort::isOpen() const
 {
     return state_ == State::Open && line_->isOpen();
 }
 
-bool QtSerialPort::write(const QByteArray &frame)
+bool RoutedSerialPort::write(const QByteArray &frame)
 {
     return isOpen() && line_->write(frame);
 }
 
-void QtSerialPort::drain()
+void RoutedSerialPort::drain()
 {
     if (isOpen())
         line_->drain();
 }
 
-void QtSerialPort::recover()
+void RoutedSerialPort::recover()
 {
     if (state_ != State::Open && state_ != State::Reopening)
         return;
@@ -224,7 +224,7 @@ void QtSerialPort::recover()
 }
 
 // The next try after a pause, unless the pause would run past the window.
-void QtSerialPort::retryLater()
+void RoutedSerialPort::retryLater()
 {
     if (downSince_.elapsed() + pauseMs_ > reconnectWindowMs_) {
         giveUp();
@@ -236,7 +236,7 @@ void QtSerialPort::retryLater()
     emit reconnecting();
 }
 
-void QtSerialPort::giveUp()
+void RoutedSerialPort::giveUp()
 {
     close();
     failedRecoveries_ = 0;

@@ -16,13 +16,13 @@ namespace stand {
 // device that fails is reopened at once; one that keeps failing is lost(). A device server is
 // reconnected with growing pauses for reconnectWindow(), then lost(). Only a reply the link
 // decoded shows that a line works again.
-class QtSerialPort final : public SerialPort
+class RoutedSerialPort final : public SerialPort
 {
     Q_OBJECT
 public:
     // Port numbers name devices through the store; without one only openDevice() opens.
-    explicit QtSerialPort(const SettingsStore &store, QObject *parent = nullptr);
-    explicit QtSerialPort(QObject *parent = nullptr);
+    explicit RoutedSerialPort(const SettingsStore &store, QObject *parent = nullptr);
+    explicit RoutedSerialPort(QObject *parent = nullptr);
 
     void open(int portNumber) override;
     QList<Choice> describePorts() const override;
