@@ -39,48 +39,28 @@ std::optional<QString> tooManyStands(const Catalogue &cat, const Command &comman
     return cat(Text::CtlTooManyStands).arg(command.ports.size()).arg(*limit).arg(fit);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// A job that asks no stand: its listing, or nullopt for a job that does.
+std::optional<QString> listingWithoutStand(const Catalogue &cat, const Command &command, const QString &keyFile)
 {
-    QCoreApplication app(argc, argv);
-    // The ports' own log lines are for --verbose only; failures are in the summary.
-    QLoggingCategory::setFilterRules(QStringLiteral("stand.port.info=false"));
-    const Catalogue cat(Language::English);
-    const QString keyFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("code.txt"));
-    const ParseResult parsed = parseCommandLine(app.arguments().mid(1), cat, keyFile);
-    if (const auto *help = std::get_if<HelpRequest>(&parsed)) {
-        std::printf("%s\n", qPrintable(help->text));
-        return ExitOk;
+    switch (command.job) {
+    case Job::Ports:
+        return portsListing(cat, presentPorts(), command.json);
+    case Job::Keys:
+        return keysListing(cat, keyFile, command.json);
+    case Job::CodeBytes:
+        return codeBytesListing(command.code, command.json);
+    case Job::LibraryBrands:
+    case Job::LibraryModels:
+    case Job::LibraryShow:
+        return libraryListing(cat, command);
+    default:
+        return std::nullopt;
     }
-    if (const auto *error = std::get_if<UsageError>(&parsed)) {
-        std::fprintf(stderr, "%s%s\n", qPrintable(cat(Text::CtlErrorPrefix)), qPrintable(error->text));
-        return error->status;
-    }
-    const Command &command = std::get<Command>(parsed);
-    if (command.job == Job::Ports) {
-        std::fputs(qPrintable(portsListing(cat, presentPorts(), command.json)), stdout);
-        return ExitOk;
-    }
-    if (command.job == Job::Keys) {
-        std::fputs(qPrintable(keysListing(cat, keyFile, command.json)), stdout);
-        return ExitOk;
-    }
-    if (command.job == Job::CodeBytes) {
-        std::fputs(qPrintable(codeBytesListing(command.code, command.json)), stdout);
-        return ExitOk;
-    }
-    if (command.job == Job::LibraryBrands || command.job == Job::LibraryModels || command.job == Job::LibraryShow) {
-        std::fputs(qPrintable(libraryListing(cat, command)), stdout);
-        return ExitOk;
-    }
-    if (const auto error = tooManyStands(cat, command)) {
-        std::fprintf(stderr, "%s%s\n", qPrintable(cat(Text::CtlErrorPrefix)), qPrintable(*error));
-        return ExitUsage;
-    }
-    if (command.verbose)
-        QLoggingCategory::setFilterRules(QStringLiteral("stand.link.debug=true\nstand.port.info=true"));
+}
 
+// Every stand of the command at once, in one event loop; returns the worst status.
+int runStands(QCoreApplication &app, const Catalogue &cat, const Command &command)
+{
     Report report(cat, stderr, isatty(fileno(stderr)) != 0);
     QStringList labels; // a stand's name where it has one
     for (int i = 0; i < command.ports.size(); ++i)
@@ -141,4 +121,36 @@ int main(int argc, char **argv)
     for (const StandSession *s : sessions)
         status = std::max(status, s->status());
     return status;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // The ports' own log lines are for --verbose only; failures are in the summary.
+    QLoggingCategory::setFilterRules(QStringLiteral("stand.port.info=false"));
+    const Catalogue cat(Language::English);
+    const QString keyFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("code.txt"));
+    const ParseResult parsed = parseCommandLine(app.arguments().mid(1), cat, keyFile);
+    if (const auto *help = std::get_if<HelpRequest>(&parsed)) {
+        std::printf("%s\n", qPrintable(help->text));
+        return ExitOk;
+    }
+    if (const auto *error = std::get_if<UsageError>(&parsed)) {
+        std::fprintf(stderr, "%s%s\n", qPrintable(cat(Text::CtlErrorPrefix)), qPrintable(error->text));
+        return error->status;
+    }
+    const Command &command = std::get<Command>(parsed);
+    if (const auto listing = listingWithoutStand(cat, command, keyFile)) {
+        std::fputs(qPrintable(*listing), stdout);
+        return ExitOk;
+    }
+    if (const auto error = tooManyStands(cat, command)) {
+        std::fprintf(stderr, "%s%s\n", qPrintable(cat(Text::CtlErrorPrefix)), qPrintable(*error));
+        return ExitUsage;
+    }
+    if (command.verbose)
+        QLoggingCategory::setFilterRules(QStringLiteral("stand.link.debug=true\nstand.port.info=true"));
+    return runStands(app, cat, command);
 }

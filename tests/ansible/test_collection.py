@@ -592,7 +592,7 @@ class Mistakes(Lab):
         r = self.playbook('errors.yml', dict(room101=dict(stand_port=port)))
         for task, reason in [
             ('restore a cut-off file', 'holds 1000 bytes, not 1 to 128 whole packets'),
-            ('unknown escape', 'unknown escape \\q'),
+            ('unknown escape', '\\q is not an escape'),
             ('too long a code', 'the code has 59 bytes'),
             ('standctl that is no program', 'is not a program that can be run'),
             ('backup into a missing folder', 'folder of %s/missing/backup.bin does not exist' % self.work),

@@ -103,7 +103,10 @@ class Standctl(object):
         except ValueError:
             answer = None
         if not isinstance(answer, dict) or not isinstance(answer.get('code'), str):
-            raise ValueError(err.strip() or 'standctl ended with status %d' % rc)
+            why = err.strip()
+            if why.startswith('standctl: '):
+                why = why[len('standctl: '):]
+            raise ValueError(why or 'standctl ended with status %d' % rc)
         if not answer['code']:
             raise ValueError('the code is empty')
         return answer['code']
