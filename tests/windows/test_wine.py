@@ -88,12 +88,11 @@ def stop_wineserver():
 
 def restart_wineserver():
     """A fresh wineserver, Wine's own services started, which read the port mapping anew. It
-    stays until the tests stop it: the next program starts warm, not in seconds more, so the
-    timings the tests measure are the program's; and no program starts just as a server that
-    timed out goes away, which kills the program."""
+    stays 10 s past the last program, not 3, so the next program starts warm, not in seconds
+    more: the timings the tests measure are the program's."""
     stop_wineserver()
     # It forks into the background: no pipe of ours may stay open in it.
-    subprocess.run([WINESERVER, '-p'], env=wine_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+    subprocess.run([WINESERVER, '-p10'], env=wine_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                    timeout=60, check=True)
     wine(str(BIN / 'standctl.exe'), '--version', check=True)
 
