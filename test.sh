@@ -19,7 +19,10 @@ jobs=$(nproc)
 qt_out=$(mktemp)
 setsid chrt --idle 0 ionice -c 3 scripts/windows-qt.sh >"$qt_out" 2>&1 &
 qt_pid=$!
-trap 'kill -CONT -- -"$qt_pid" 2>/dev/null; kill -- -"$qt_pid" 2>/dev/null; rm -f "$qt_out"' EXIT
+# Under set -e a failing kill would end the trap, and the run, with status 1: by the end the
+# Qt build has normally ended and its group is gone.
+trap 'kill -CONT -- -"$qt_pid" 2>/dev/null || true; kill -- -"$qt_pid" 2>/dev/null || true
+  rm -f "$qt_out"' EXIT
 qt_hold() { kill -STOP -- -"$qt_pid" 2>/dev/null || true; }
 qt_go_on() { kill -CONT -- -"$qt_pid" 2>/dev/null || true; }
 
