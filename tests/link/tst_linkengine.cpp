@@ -155,10 +155,28 @@ struct ReplyCase
     QByteArray handled = {};        // what its family's handler had
 };
 
+// What befalls a request right after it is sent.
+enum class Then { Nothing, LineLost, NewerRequest };
+
+// A request awaiting a code reply, and how its wait ends.
+struct CompletionCase
+{
+    int settle = 0;
+    int pacing = 0;
+    int replyOnTick = -1; // -1: none
+    QByteArray reply = {};
+    Then then = Then::Nothing;
+    Completion::Kind ending = Completion::Kind::NoAnswer;
+    int endsOnTick = 0;
+    bool handled = false; // the reply reached its family's handler
+    int boxes = 0;        // missing answers reported as a box due
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(stand::LinkEvent)
 Q_DECLARE_METATYPE(ReplyCase)
+Q_DECLARE_METATYPE(CompletionCase)
 
 class TestLinkEngine : public QObject
 {
@@ -351,74 +369,62 @@ private slots:
     // that it does not await reach their family's handler.
     void everyRequestCompletesOnce_data()
     {
-        QTest::addColumn<int>("settle");
-        QTest::addColumn<int>("pacing");
-        QTest::addColumn<int>("replyOnTick"); // -1: none
-        QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<QString>("then"); // what happens after the request: "", "lost", "newer"
-        QTest::addColumn<int>("ending");
-        QTest::addColumn<int>("endsOnTick");
-        QTest::addColumn<bool>("handled");
-        QTest::addColumn<int>("boxes");
+        QTest::addColumn<CompletionCase>("c");
         using K = Completion::Kind;
-        QTest::newRow("awaited reply") << 50 << 0 << 3 << bytes("7A00") << "" << int(K::Answered) << 4 << false << 0;
-        QTest::newRow("another family's reply") << 50 << 0 << 3 << bytes("8A0000A8") << "" << int(K::OtherReply) << 4
-                                                << true << 0;
-        QTest::newRow("nothing within the settle count") << 50 << 0 << -1 << QByteArray() << "" << int(K::NoAnswer)
-                                                         << 49 << false << 1;
-        QTest::newRow("pacing only, nothing") << 0 << 100 << -1 << QByteArray() << "" << int(K::NoAnswer) << 99 << false
-                                              << 1;
-        QTest::newRow("pacing only, answered") << 0 << 100 << 30 << bytes("7A00") << "" << int(K::Answered) << 31
-                                               << false << 0;
+        QTest::newRow("awaited reply") << CompletionCase{.settle = 50, .replyOnTick = 3, .reply = bytes("7A00"),
+                                                         .ending = K::Answered, .endsOnTick = 4};
+        QTest::newRow("another family's reply")
+            << CompletionCase{.settle = 50, .replyOnTick = 3, .reply = bytes("8A0000A8"), .ending = K::OtherReply,
+                              .endsOnTick = 4, .handled = true};
+        QTest::newRow("nothing within the settle count")
+            << CompletionCase{.settle = 50, .ending = K::NoAnswer, .endsOnTick = 49, .boxes = 1};
+        QTest::newRow("pacing only, nothing")
+            << CompletionCase{.pacing = 100, .ending = K::NoAnswer, .endsOnTick = 99, .boxes = 1};
+        QTest::newRow("pacing only, answered") << CompletionCase{.pacing = 100, .replyOnTick = 30, .reply = bytes("7A00"),
+                                                                 .ending = K::Answered, .endsOnTick = 31};
         QTest::newRow("pacing only, answer under way when it runs out")
-            << 0 << 10 << 9 << bytes("7A00") << "" << int(K::Answered) << 10 << false << 0;
-        QTest::newRow("line lost") << 50 << 0 << -1 << QByteArray() << "lost" << int(K::LineLost) << 0 << false << 1;
-        QTest::newRow("a newer request") << 50 << 0 << -1 << QByteArray() << "newer" << int(K::Dropped) << 0 << false
-                                         << 1;
+            << CompletionCase{.pacing = 10, .replyOnTick = 9, .reply = bytes("7A00"), .ending = K::Answered,
+                              .endsOnTick = 10};
+        QTest::newRow("line lost") << CompletionCase{.settle = 50, .then = Then::LineLost, .ending = K::LineLost,
+                                                     .endsOnTick = 0, .boxes = 1};
+        QTest::newRow("a newer request") << CompletionCase{.settle = 50, .then = Then::NewerRequest,
+                                                           .ending = K::Dropped, .endsOnTick = 0, .boxes = 1};
     }
     void everyRequestCompletesOnce()
     {
-        QFETCH(int, settle);
-        QFETCH(int, pacing);
-        QFETCH(int, replyOnTick);
-        QFETCH(QByteArray, reply);
-        QFETCH(QString, then);
-        QFETCH(int, ending);
-        QFETCH(int, endsOnTick);
-        QFETCH(bool, handled);
-        QFETCH(int, boxes);
+        QFETCH(CompletionCase, c);
         Rig rig;
         Request r;
         r.frame = bytes("A70001 7A");
         r.awaits = familyBit(frames::CodeReply);
-        r.settleTicks = settle;
-        r.pacingTicks = pacing;
+        r.settleTicks = c.settle;
+        r.pacingTicks = c.pacing;
         r.reportMissing = true;
         QList<QPair<int, int>> ends; // tick, kind
         int tick = 0;
         QByteArray answered;
-        QCOMPARE(rig.engine.send(r, [&](const Completion &c) {
-            ends << qMakePair(tick, int(c.kind));
-            answered = bytesOf(c.reply);
+        QCOMPARE(rig.engine.send(r, [&](const Completion &done) {
+            ends << qMakePair(tick, int(done.kind));
+            answered = bytesOf(done.reply);
         }),
                  SendOutcome::Sent);
         QVERIFY(rig.engine.state().completionPending);
-        if (then == QLatin1String("lost"))
+        if (c.then == Then::LineLost)
             rig.engine.onLineLost();
-        if (then == QLatin1String("newer")) {
+        if (c.then == Then::NewerRequest) {
             Request newer = r;
             QCOMPARE(rig.engine.send(newer), SendOutcome::Sent);
         }
         for (; tick < 150; ++tick) {
-            if (tick == replyOnTick)
-                rig.port.deliver(reply);
+            if (tick == c.replyOnTick)
+                rig.port.deliver(c.reply);
             rig.engine.tick();
         }
-        QCOMPARE(ends, (QList<QPair<int, int>>{qMakePair(endsOnTick, ending)}));
-        QCOMPARE(!rig.handled.isEmpty(), handled);
-        if (ending == int(Completion::Kind::Answered) || ending == int(Completion::Kind::OtherReply))
-            QCOMPARE(answered, reply);
-        QCOMPARE(rig.boxesDue(), boxes);
+        QCOMPARE(ends, (QList<QPair<int, int>>{qMakePair(c.endsOnTick, int(c.ending))}));
+        QCOMPARE(!rig.handled.isEmpty(), c.handled);
+        if (c.ending == Completion::Kind::Answered || c.ending == Completion::Kind::OtherReply)
+            QCOMPARE(answered, c.reply);
+        QCOMPARE(rig.boxesDue(), c.boxes);
         QVERIFY(!rig.engine.state().completionPending);
     }
 
