@@ -38,7 +38,22 @@ QList<bool> portChecks(const WindowRig &rig)
     return checks;
 }
 
+// A start-up from the data files and settings it finds, and how far it gets.
+struct StartUp
+{
+    QString missingFile = {};
+    QByteArray codeTxt = {};  // empty: 40 good entries
+    QString storedIndex = {}; // empty: no key stored
+    bool completes = true;
+    bool zonesCleared = true;
+    int keysLoaded = 40; // entries read into the tables
+    int openedPort = 0;  // 0: none
+    QString said = {};   // on the status line and in a box; empty: nothing
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(StartUp)
 
 class TestMainWindow : public QObject
 {
@@ -46,81 +61,67 @@ class TestMainWindow : public QObject
 private slots:
     void startUpStopsAtTheFailingStep_data()
     {
-        QTest::addColumn<QString>("missingFile");
-        QTest::addColumn<QByteArray>("codeTxt");
-        QTest::addColumn<QString>("storedIndex"); // empty: no key stored
-        QTest::addColumn<bool>("completes");
-        QTest::addColumn<bool>("zonesCleared");
-        QTest::addColumn<int>("keysLoaded");       // entries read into the tables
-        QTest::addColumn<int>("openedPort");       // 0: none
-        QTest::addColumn<QString>("said");         // on the status line and in a box; empty: nothing
-
-        QTest::newRow("all there, nothing stored") << QString() << QByteArray() << QString() << true << true << 40 << 1 << "";
-        QTest::newRow("stored index 2 opens COM3") << QString() << QByteArray() << "2" << true << true << 40 << 3 << "";
-        QTest::newRow("type.txt missing") << "type.txt" << QByteArray() << QString() << false << false << 0 << 0
-                                          << QString::fromUtf8("type.txt 不存在");
-        QTest::newRow("code.txt missing") << "code.txt" << QByteArray() << QString() << false << true << 0 << 0
-                                          << QString::fromUtf8("code.txt 不存在");
-        QTest::newRow("code.txt of 39 entries") << QString() << codeFile(39) << QString() << false << true << 39 << 0
-                                                << QString::fromUtf8("code.txt 只有 39 个按键条目，面板需要 40 个");
-        QTest::newRow("entry of 3 characters") << QString() << codeFile(10) + "41A\r\n" + codeFile(29) << QString()
-                                               << false << true << 10 << 0
-                                               << QString::fromUtf8("code.txt 第 11 行：第 11 个按键条目太短");
-        QTest::newRow("stored index not a number") << QString() << QByteArray() << "x" << false << true << 40 << 0 << "";
-        QTest::newRow("stored index 4") << QString() << QByteArray() << "4" << false << true << 40 << 0 << "";
-        QTest::newRow("stored index -1") << QString() << QByteArray() << "-1" << true << true << 40 << 0 << "";
+        QTest::addColumn<StartUp>("c");
+        QTest::newRow("all there, nothing stored") << StartUp{.openedPort = 1};
+        QTest::newRow("stored index 2 opens COM3") << StartUp{.storedIndex = "2", .openedPort = 3};
+        QTest::newRow("type.txt missing")
+            << StartUp{.missingFile = "type.txt", .completes = false, .zonesCleared = false, .keysLoaded = 0,
+                       .said = QString::fromUtf8("type.txt 不存在")};
+        QTest::newRow("code.txt missing") << StartUp{.missingFile = "code.txt", .completes = false, .keysLoaded = 0,
+                                                     .said = QString::fromUtf8("code.txt 不存在")};
+        QTest::newRow("code.txt of 39 entries")
+            << StartUp{.codeTxt = codeFile(39), .completes = false, .keysLoaded = 39,
+                       .said = QString::fromUtf8("code.txt 只有 39 个按键条目，面板需要 40 个")};
+        QTest::newRow("entry of 3 characters")
+            << StartUp{.codeTxt = codeFile(10) + "41A\r\n" + codeFile(29), .completes = false, .keysLoaded = 10,
+                       .said = QString::fromUtf8("code.txt 第 11 行：第 11 个按键条目太短")};
+        QTest::newRow("stored index not a number") << StartUp{.storedIndex = "x", .completes = false};
+        QTest::newRow("stored index 4") << StartUp{.storedIndex = "4", .completes = false};
+        QTest::newRow("stored index -1") << StartUp{.storedIndex = "-1"};
     }
     void startUpStopsAtTheFailingStep()
     {
-        QFETCH(QString, missingFile);
-        QFETCH(QByteArray, codeTxt);
-        QFETCH(QString, storedIndex);
-        QFETCH(bool, completes);
-        QFETCH(bool, zonesCleared);
-        QFETCH(int, keysLoaded);
-        QFETCH(int, openedPort);
-        QFETCH(QString, said);
-
+        QFETCH(StartUp, c);
         WindowRig rig(lunderel(), [&](WindowRig &r) {
-            if (!missingFile.isEmpty())
-                r.folder.remove(missingFile);
-            if (missingFile != QStringLiteral("code.txt"))
-                r.folder.write(QStringLiteral("code.txt"), codeTxt.isEmpty() ? codeFile(40) : codeTxt);
-            if (!storedIndex.isEmpty())
-                r.settings.write(QStringLiteral("Settings"), QStringLiteral("combo1.listindex"), storedIndex);
+            if (!c.missingFile.isEmpty())
+                r.folder.remove(c.missingFile);
+            if (c.missingFile != QStringLiteral("code.txt"))
+                r.folder.write(QStringLiteral("code.txt"), c.codeTxt.isEmpty() ? codeFile(40) : c.codeTxt);
+            if (!c.storedIndex.isEmpty())
+                r.settings.write(QStringLiteral("Settings"), QStringLiteral("combo1.listindex"), c.storedIndex);
         });
         // A start-up that stops says why in the log, naming the file or the value.
-        const QString named = !missingFile.isEmpty() ? missingFile
-                              : !codeTxt.isEmpty()   ? QStringLiteral("code.txt")
-                                                     : storedIndex;
-        if (!completes)
+        const QString named = !c.missingFile.isEmpty() ? c.missingFile
+                              : !c.codeTxt.isEmpty()     ? QStringLiteral("code.txt")
+                                                         : c.storedIndex;
+        if (!c.completes)
             QTest::ignoreMessage(QtWarningMsg,
                                  QRegularExpression(QStringLiteral("start-up stopped: .*") + QRegularExpression::escape(named)));
         QTest::failOnWarning(QRegularExpression(QStringLiteral("start-up stopped")));
-        QCOMPARE(rig.startUp(), completes);
+        QCOMPARE(rig.startUp(), c.completes);
 
         auto *zone0 = rig.child<QLabel>(QStringLiteral("Label1_0"));
-        QCOMPARE(zone0->text().isEmpty(), zonesCleared);
-        QCOMPARE(zone0->autoFillBackground(), !zonesCleared);
-        QCOMPARE(rig.child<QLabel>(QStringLiteral("Label3"))->text() == QStringLiteral("Label3"), missingFile == "type.txt");
+        QCOMPARE(zone0->text().isEmpty(), c.zonesCleared);
+        QCOMPARE(zone0->autoFillBackground(), !c.zonesCleared);
+        QCOMPARE(rig.child<QLabel>(QStringLiteral("Label3"))->text() == QStringLiteral("Label3"), c.missingFile == "type.txt");
 
         const KeyTables &k = rig.window->keyTables();
         for (int e = 0; e < KeyTables::kEntries; ++e)
-            QVERIFY2((k.keyCodes[e] != 0) == (e < keysLoaded), qPrintable(QString::number(e)));
+            QVERIFY2((k.keyCodes[e] != 0) == (e < c.keysLoaded), qPrintable(QString::number(e)));
 
-        QCOMPARE(rig.port.openPort, openedPort);
-        QCOMPARE(rig.port.written, openedPort ? QList<QByteArray>{frames::portProbe()} : QList<QByteArray>{});
-        if (said.isEmpty()) {
+        QCOMPARE(rig.port.openPort, c.openedPort);
+        QCOMPARE(rig.port.written, c.openedPort ? QList<QByteArray>{frames::portProbe()} : QList<QByteArray>{});
+        if (c.said.isEmpty()) {
             QVERIFY(rig.desktop.messages.isEmpty());
             QCOMPARE(rig.window->statusText(), QString::fromUtf8("欢迎使用"));
         } else {
             // A broken data file is named where the user looks, not only in the log.
-            QVERIFY2(rig.window->statusText().contains(said), qPrintable(rig.window->statusText()));
+            QVERIFY2(rig.window->statusText().contains(c.said), qPrintable(rig.window->statusText()));
             QCOMPARE(rig.desktop.messageTexts(), QStringList{rig.window->statusText()});
         }
-        if (openedPort) {
+        if (c.openedPort) {
             QCOMPARE(rig.window->link().state().rxSettleTicks, 20);
-            QCOMPARE(portChecks(rig).indexOf(true), openedPort - 1);
+            QCOMPARE(portChecks(rig).indexOf(true), c.openedPort - 1);
         } else {
             QVERIFY(!portChecks(rig).contains(true));
         }

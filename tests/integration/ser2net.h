@@ -60,6 +60,21 @@ public:
         }
         return false;
     }
+    // It serves another client: a new connection is told so and closed. The check is turned
+    // away, so it is no client that ser2net must see go.
+    bool turnsAway() const
+    {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, port_);
+        if (!s.waitForConnected(200))
+            return false;
+        QByteArray said;
+        while (s.state() == QAbstractSocket::ConnectedState && s.waitForReadyRead(200))
+            said += s.readAll();
+        said += s.readAll();
+        s.abort();
+        return said.contains("already in use");
+    }
     void stop()
     {
         if (server_.state() == QProcess::NotRunning)

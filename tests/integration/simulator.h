@@ -69,6 +69,14 @@ public:
         log_ += QString::fromLocal8Bit(proc_.readAllStandardError());
         return log_;
     }
+    // Requests it has taken and not yet answered in full; one it leaves unanswered counts as
+    // answered, and a reply split by a gap goes out as two pieces.
+    qsizetype repliesOwed()
+    {
+        const QString l = log();
+        const auto count = [&](const char *s) { return l.count(QLatin1String(s)); };
+        return count(" in  ") - count("(no answer)") - (count(" out ") - count("(gap of "));
+    }
 
 private:
     QProcess proc_;

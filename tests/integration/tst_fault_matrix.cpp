@@ -43,6 +43,7 @@ QPushButton *button(QWidget *w, const char *name)
 struct Case
 {
     LiveRig &rig;
+    Simulator &sim;
     QString backupFile;
     QString backupStatus;
 
@@ -93,13 +94,20 @@ struct Case
         rig.desktop.onModal = {};
     }
 
-    // Long enough for the longest wait of any request (50 ticks) and a split reply's second half.
+    // Until every answer has come and been taken: the stand owes no reply (a split reply's
+    // second half comes late), the link waits for nothing, and no transfer runs.
     void settleFully()
     {
-        QTest::qWait(1400);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.window->backup().state() == BackupTransfer::State::Idle, 30000);
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.repliesOwed() == 0 && (rig.window->link().idle() || commandWaitsForAPort())
+                                     && rig.window->backup().state() == BackupTransfer::State::Idle,
+                                 30000);
+        // A command waiting for a port has no end to wait for: nothing may show while it waits,
+        // for longer than the longest wait of any request (50 ticks).
+        if (commandWaitsForAPort())
+            QTest::qWait(1400);
     }
+    // A key command held back because the line closed; the tick decodes nothing until a port opens.
+    bool commandWaitsForAPort() const { return !rig.port->isOpen() && rig.window->link().state().queued > 0; }
 };
 
 } // namespace
@@ -200,7 +208,7 @@ private slots:
         QVERIFY(!device.isEmpty());
         LiveRig rig(device, quessa());
         QTemporaryDir dir;
-        Case c{rig, dir.filePath(QStringLiteral("two.bin")), QString()};
+        Case c{rig, sim, dir.filePath(QStringLiteral("two.bin")), QString()};
         {
             QFile f(c.backupFile);
             QVERIFY(f.open(QIODevice::WriteOnly));

@@ -144,7 +144,7 @@ private slots:
         // Commands wait for a port again; the window and the tick go on, and the command leaves
         // once the port is picked again.
         rig.window->link().queueKeyCommand(0x06, 0, false);
-        QTest::qWait(100);
+        QTest::qWait(100); // ticks run meanwhile; the command stays queued
         QCOMPARE(rig.window->link().state().queued, 1);
         Simulator again(transport);
         rig.settings.write(QStringLiteral("Ports"), QStringLiteral("COM1"), again.device());
@@ -190,7 +190,7 @@ private slots:
         QTcpSocket other;
         other.connectToHost(QHostAddress::LocalHost, server.port());
         QVERIFY(other.waitForConnected(2000));
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(server.turnsAway(), 5000);
         LiveRig rig(server.address(), quessa());
         QVERIFY(rig.window->startUp());
         QTRY_COMPARE_WITH_TIMEOUT(rig.desktop.messages.size(), 1, 5000);
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(rig.window->statusText(), QStringLiteral("No Port Open"));
         QVERIFY(!rig.port->isOpen());
         QVERIFY(!rig.window->findChild<QAction *>(QStringLiteral("CK_0"))->isChecked());
-        QTest::qWait(1000);
+        QTest::qWait(1000); // no second knock, no second box
         QCOMPARE(rig.desktop.messages.size(), 1);
         QCOMPARE(rig.window->statusText(), QStringLiteral("No Port Open"));
     }

@@ -2,27 +2,90 @@
 // SPDX-FileCopyrightText: 2026 Stand console team
 #include "core/link/frames.h"
 #include "core/link/linkengine.h"
-#include "core/text/catalogue.h"
 #include "fakes.h"
 
 #include <QtTest>
+#include <algorithm>
 
 using namespace stand;
 using namespace stand::test;
 
 namespace {
 
-// An engine on an open fake port, with every handler call recorded.
+LinkEvent answered(frames::Family family)
+{
+    LinkEvent e{LinkEvent::Kind::Answered};
+    e.family = family;
+    return e;
+}
+
+LinkEvent statusCode(std::uint8_t code)
+{
+    LinkEvent e{LinkEvent::Kind::StatusCode};
+    e.code = code;
+    return e;
+}
+
+// An event by what it says: the family of an answer, the code of a status reply, whether a box
+// is due for a missing answer, the length of a decode.
+QString describe(const LinkEvent &e)
+{
+    const auto hex = [](int v) { return QString::number(v, 16).toUpper(); };
+    switch (e.kind) {
+    case LinkEvent::Kind::Answered:
+        return QStringLiteral("Answered ") + hex(e.family);
+    case LinkEvent::Kind::Connected:
+        return QStringLiteral("Connected");
+    case LinkEvent::Kind::StatusCode:
+        return QStringLiteral("StatusCode ") + hex(e.code);
+    case LinkEvent::Kind::BadStatusReply:
+        return QStringLiteral("BadStatusReply");
+    case LinkEvent::Kind::NoAnswer:
+        return e.waiting ? QStringLiteral("NoAnswer, box due") : QStringLiteral("NoAnswer");
+    case LinkEvent::Kind::LineLost:
+        return QStringLiteral("LineLost");
+    case LinkEvent::Kind::Flooded:
+        return QStringLiteral("Flooded");
+    case LinkEvent::Kind::Decoded:
+        return QStringLiteral("Decoded ") + QString::number(e.length);
+    }
+    return {};
+}
+
+// Events compared as one line, so that a failed comparison shows them all.
+QString trace(const QList<LinkEvent> &events)
+{
+    QStringList said;
+    for (const LinkEvent &e : events)
+        said << describe(e);
+    return said.join(QStringLiteral("; "));
+}
+
+const LinkEvent connected{LinkEvent::Kind::Connected};
+const LinkEvent badStatusReply{LinkEvent::Kind::BadStatusReply};
+const LinkEvent lineLost{LinkEvent::Kind::LineLost};
+// Nothing decodable came: said in the status line, or, for a request that wanted to be told,
+// in a message box.
+const LinkEvent noAnswer{LinkEvent::Kind::NoAnswer};
+const LinkEvent noAnswerBoxDue{.kind = LinkEvent::Kind::NoAnswer, .waiting = true};
+
+// An engine on an open fake port, with every event and handler call recorded.
 struct Rig
 {
-    explicit Rig(Language language = Language::Chinese) : catalogue(language)
+    Rig()
     {
         port.open(1);
         engine.setLine(&port);
         QObject::connect(&port, &SerialPort::received, [this](const QByteArray &b) { engine.onReceived(b); });
         engine.addListener([this](const LinkEvent &e) {
-            if (!showLinkEvent(e, catalogue, feedback))
-                statusCodes << e.code;
+            events << e;
+            // The front end opens its message box here, in a nested event loop; a second box due
+            // meanwhile is recorded, not opened, so that a fault shows as an event, not a recursion.
+            if (e.kind == LinkEvent::Kind::NoAnswer && e.waiting && whileABoxIsOpen && !boxOpen) {
+                boxOpen = true;
+                whileABoxIsOpen();
+                boxOpen = false;
+            }
         });
         for (auto f : {frames::SerialReply, frames::CodeReply, frames::WriteAck, frames::PowerReply,
                        frames::BackupPacket, frames::BackupAck, frames::SensitivityReply})
@@ -50,16 +113,70 @@ struct Rig
         port.deliver(b);
         ticks(2);
     }
+    // What the link told its front ends, without the end of each decode.
+    QList<LinkEvent> reported() const
+    {
+        QList<LinkEvent> r;
+        for (const LinkEvent &e : events)
+            if (e.kind != LinkEvent::Kind::Decoded)
+                r << e;
+        return r;
+    }
+    // The codes of the status replies, as the panel's lamps take them.
+    QList<int> statusCodes() const
+    {
+        QList<int> codes;
+        for (const LinkEvent &e : events)
+            if (e.kind == LinkEvent::Kind::StatusCode)
+                codes << e.code;
+        return codes;
+    }
+    int boxesDue() const
+    {
+        return int(std::count_if(events.cbegin(), events.cend(),
+                                 [](const LinkEvent &e) { return e.kind == LinkEvent::Kind::NoAnswer && e.waiting; }));
+    }
 
     FakePort port;
-    RecordingFeedback feedback;
-    Catalogue catalogue;
     LinkEngine engine;
-    QList<int> statusCodes;
+    QList<LinkEvent> events;
+    std::function<void()> whileABoxIsOpen;
+    bool boxOpen = false;
     QList<QByteArray> handled;
 };
 
+// One burst of bytes and what the link makes of it.
+struct ReplyCase
+{
+    QByteArray received = {};
+    FamilySet awaits = 0; // 0: no request waits
+    QList<LinkEvent> reported = {};
+    bool replyPendingAfter = false; // a box is still due should nothing more come
+    QByteArray handled = {};        // what its family's handler had
+};
+
+// What befalls a request right after it is sent.
+enum class Then { Nothing, LineLost, NewerRequest };
+
+// A request awaiting a code reply, and how its wait ends.
+struct CompletionCase
+{
+    int settle = 0;
+    int pacing = 0;
+    int replyOnTick = -1; // -1: none
+    QByteArray reply = {};
+    Then then = Then::Nothing;
+    Completion::Kind ending = Completion::Kind::NoAnswer;
+    int endsOnTick = 0;
+    bool handled = false; // the reply reached its family's handler
+    int boxes = 0;        // missing answers reported as a box due
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(stand::LinkEvent)
+Q_DECLARE_METATYPE(ReplyCase)
+Q_DECLARE_METATYPE(CompletionCase)
 
 class TestLinkEngine : public QObject
 {
@@ -90,71 +207,60 @@ private slots:
 
     void repliesAreDecodedAndDispatched_data()
     {
-        QTest::addColumn<QByteArray>("received");
-        QTest::addColumn<int>("awaits"); // 0: no request waits
-        QTest::addColumn<QString>("status");
-        QTest::addColumn<QStringList>("messages");
-        QTest::addColumn<QList<int>>("lampCodes");
-        QTest::addColumn<bool>("pendingAfter");
-        QTest::addColumn<QByteArray>("handled");
-        QTest::addColumn<bool>("english");
-
-        const QString ok = QStringLiteral("通信成功");
-        const QString notConnected = QStringLiteral("系统未连接，请检查连接线并确认设备处于正常开机状态");
-        QTest::newRow("junk before a status reply") << bytes("00FF5A0105A5") << 0 << ok << QStringList{}
-                                                    << QList<int>{5} << false << QByteArray() << false;
-        QTest::newRow("connection reply") << bytes("5A00FFA5") << 0 << QStringLiteral("系统连接成功")
-                                          << QStringList{} << QList<int>{} << false << QByteArray() << false;
+        QTest::addColumn<ReplyCase>("c");
+        const LinkEvent status = answered(frames::StatusReply);
+        const FamilySet codeRequest = familyBit(frames::CodeReply) | familyBit(frames::WriteAck);
+        const FamilySet powerRequest = familyBit(frames::PowerReply);
+        QTest::newRow("junk before a status reply")
+            << ReplyCase{.received = bytes("00FF5A0105A5"), .reported = {status, statusCode(5)}};
+        QTest::newRow("status reply") << ReplyCase{.received = bytes("5A0005A5"), .reported = {status, statusCode(5)}};
+        QTest::newRow("connection reply") << ReplyCase{.received = bytes("5A00FFA5"), .reported = {status, connected}};
         QTest::newRow("two status replies in one burst")
-            << bytes("5A0001A55A0005A5") << 0 << QStringLiteral("接收到的数据错误") << QStringList{}
-            << QList<int>{} << false << QByteArray() << false;
+            << ReplyCase{.received = bytes("5A0001A55A0005A5"), .reported = {status, badStatusReply}};
         QTest::newRow("status reply with wrong last byte")
-            << bytes("5A0001A6") << 0 << QStringLiteral("接收到的数据错误") << QStringList{} << QList<int>{}
-            << false << QByteArray() << false;
+            << ReplyCase{.received = bytes("5A0001A6"), .reported = {status, badStatusReply}};
+        QTest::newRow("status reply cut short")
+            << ReplyCase{.received = bytes("5A00"), .reported = {status, badStatusReply}};
         QTest::newRow("infrared learning prompt")
-            << bytes("5A004DA5") << 0 << ok << QStringList{QStringLiteral("请进行红外学习,学习完毕后重新启动展示台")}
-            << QList<int>{} << false << QByteArray() << false;
-        const int codeRequest = int(familyBit(frames::CodeReply) | familyBit(frames::WriteAck));
-        const int powerRequest = int(familyBit(frames::PowerReply));
-        QTest::newRow("5A reply keeps a pending request") << bytes("5A0009A5") << codeRequest << ok << QStringList{}
-                                                          << QList<int>{9} << true << QByteArray() << false;
+            << ReplyCase{.received = bytes("5A004DA5"), .reported = {status, statusCode(frames::kIrLearningCode)}};
+        QTest::newRow("5A reply keeps a pending request")
+            << ReplyCase{.received = bytes("5A0009A5"), .awaits = codeRequest, .reported = {status, statusCode(9)},
+                         .replyPendingAfter = true};
         QTest::newRow("only a start byte, request pending")
-            << bytes("A5") << codeRequest << QString() << QStringList{notConnected} << QList<int>{} << false << QByteArray() << false;
+            << ReplyCase{.received = bytes("A5"), .awaits = codeRequest, .reported = {noAnswerBoxDue}};
         QTest::newRow("only a start byte, nothing pending")
-            << bytes("A5") << 0 << notConnected << QStringList{} << QList<int>{} << false << QByteArray() << false;
+            << ReplyCase{.received = bytes("A5"), .reported = {noAnswer}};
+        QTest::newRow("a byte that begins nothing, request pending")
+            << ReplyCase{.received = bytes("01"), .awaits = familyBit(frames::CodeReply), .reported = {noAnswerBoxDue}};
+        QTest::newRow("a byte that begins nothing, nothing pending")
+            << ReplyCase{.received = bytes("01"), .reported = {noAnswer}};
         QTest::newRow("write acknowledgement clears pending")
-            << bytes("8A0000A8") << codeRequest << ok << QStringList{} << QList<int>{} << false << bytes("8A0000A8") << false;
+            << ReplyCase{.received = bytes("8A0000A8"), .awaits = codeRequest, .reported = {answered(frames::WriteAck)},
+                         .handled = bytes("8A0000A8")};
         QTest::newRow("power reply clears pending")
-            << bytes("9A00A9") << powerRequest << ok << QStringList{} << QList<int>{} << false << bytes("9A00A9") << false;
+            << ReplyCase{.received = bytes("9A00A9"), .awaits = powerRequest,
+                         .reported = {answered(frames::PowerReply)}, .handled = bytes("9A00A9")};
         QTest::newRow("code reply ends the wait of a code request")
-            << bytes("7A00") << codeRequest << ok << QStringList{} << QList<int>{} << false << bytes("7A00") << false;
+            << ReplyCase{.received = bytes("7A00"), .awaits = codeRequest, .reported = {answered(frames::CodeReply)},
+                         .handled = bytes("7A00")};
         QTest::newRow("code reply keeps the wait of a power request")
-            << bytes("7A00") << powerRequest << ok << QStringList{} << QList<int>{} << true << bytes("7A00") << false;
-        QTest::newRow("sensitivity reply ends its wait, shows no status")
-            << bytes("CA0003AC") << int(familyBit(frames::SensitivityReply)) << QString() << QStringList{}
-            << QList<int>{} << false << bytes("CA0003AC") << false;
+            << ReplyCase{.received = bytes("7A00"), .awaits = powerRequest, .reported = {answered(frames::CodeReply)},
+                         .replyPendingAfter = true, .handled = bytes("7A00")};
+        QTest::newRow("code reply of three bytes")
+            << ReplyCase{.received = bytes("7A0000"), .reported = {answered(frames::CodeReply)},
+                         .handled = bytes("7A0000")};
+        QTest::newRow("sensitivity reply ends its wait")
+            << ReplyCase{.received = bytes("CA0003AC"), .awaits = familyBit(frames::SensitivityReply),
+                         .reported = {answered(frames::SensitivityReply)}, .handled = bytes("CA0003AC")};
         QTest::newRow("serial answer ends its wait")
-            << bytes("6A00A6") << int(familyBit(frames::SerialReply)) << ok << QStringList{} << QList<int>{}
-            << false << bytes("6A00A6") << false;
-        QTest::newRow("backup packet starting with AA") << bytes("AA0101AA") << 0 << ok << QStringList{}
-                                                        << QList<int>{} << false << bytes("AA0101AA") << false;
-        // The English catalogue, family by family.
-        const QString okEn = QStringLiteral("Communication Success");
-        QTest::newRow("English status reply") << bytes("5A0005A5") << 0 << "The Data Is Right" << QStringList{}
-                                              << QList<int>{5} << false << QByteArray() << true;
-        QTest::newRow("English code reply") << bytes("7A0000") << 0 << okEn << QStringList{} << QList<int>{} << false
-                                            << bytes("7A0000") << true;
-        QTest::newRow("English backup ack") << bytes("BA0101AB") << 0 << okEn << QStringList{} << QList<int>{}
-                                            << false << bytes("BA0101AB") << true;
-        QTest::newRow("English connected") << bytes("5A00FFA5") << 0 << "Connected" << QStringList{} << QList<int>{}
-                                           << false << QByteArray() << true;
-        QTest::newRow("English wrong status reply") << bytes("5A00") << 0 << "The Data Is Wrong" << QStringList{}
-                                                    << QList<int>{} << false << QByteArray() << true;
-        QTest::newRow("English nothing, request pending")
-            << QByteArray("\x01", 1) << int(familyBit(frames::CodeReply)) << QString()
-            << QStringList{"System is Disconnected"} << QList<int>{} << false << QByteArray() << true;
-        QTest::newRow("English nothing, no request") << QByteArray("\x01", 1) << 0 << "System Is Disconnected"
-                                                     << QStringList{} << QList<int>{} << false << QByteArray() << true;
+            << ReplyCase{.received = bytes("6A00A6"), .awaits = familyBit(frames::SerialReply),
+                         .reported = {answered(frames::SerialReply)}, .handled = bytes("6A00A6")};
+        QTest::newRow("backup packet starting with AA")
+            << ReplyCase{.received = bytes("AA0101AA"), .reported = {answered(frames::BackupPacket)},
+                         .handled = bytes("AA0101AA")};
+        QTest::newRow("backup acknowledgement")
+            << ReplyCase{.received = bytes("BA0101AB"), .reported = {answered(frames::BackupAck)},
+                         .handled = bytes("BA0101AB")};
     }
 
     // The rest of a reply that reached the port while the thread was busy, its receive event
@@ -172,24 +278,14 @@ private slots:
 
     void repliesAreDecodedAndDispatched()
     {
-        QFETCH(QByteArray, received);
-        QFETCH(int, awaits);
-        QFETCH(QString, status);
-        QFETCH(QStringList, messages);
-        QFETCH(QList<int>, lampCodes);
-        QFETCH(bool, pendingAfter);
-        QFETCH(QByteArray, handled);
-        QFETCH(bool, english);
-
-        Rig rig(english ? Language::English : Language::Chinese);
-        if (awaits != 0)
-            rig.awaitAnswer(FamilySet(awaits));
-        rig.receive(received);
-        QCOMPARE(rig.feedback.lastStatus(), status);
-        QCOMPARE(rig.feedback.messages, messages);
-        QCOMPARE(rig.statusCodes, lampCodes);
-        QCOMPARE(rig.engine.state().replyPending, pendingAfter);
-        QCOMPARE(rig.handled.value(0), handled);
+        QFETCH(ReplyCase, c);
+        Rig rig;
+        if (c.awaits != 0)
+            rig.awaitAnswer(c.awaits);
+        rig.receive(c.received);
+        QCOMPARE(trace(rig.reported()), trace(c.reported));
+        QCOMPARE(rig.engine.state().replyPending, c.replyPendingAfter);
+        QCOMPARE(rig.handled.value(0), c.handled);
         QVERIFY(!rig.engine.state().received);
     }
 
@@ -203,9 +299,9 @@ private slots:
         rig.engine.tick();
         rig.port.deliver(bytes("FFA5")); // second chunk one tick later: still the same reply
         rig.engine.tick();
-        QVERIFY(rig.feedback.statuses.isEmpty());
+        QVERIFY(rig.events.isEmpty());
         rig.engine.tick();
-        QCOMPARE(rig.feedback.lastStatus(), QStringLiteral("系统连接成功"));
+        QCOMPARE(trace(rig.reported()), trace({answered(frames::StatusReply), connected}));
         QCOMPARE(rig.engine.state().replyLength, 4);
     }
 
@@ -273,74 +369,62 @@ private slots:
     // that it does not await reach their family's handler.
     void everyRequestCompletesOnce_data()
     {
-        QTest::addColumn<int>("settle");
-        QTest::addColumn<int>("pacing");
-        QTest::addColumn<int>("replyOnTick"); // -1: none
-        QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<QString>("then"); // what happens after the request: "", "lost", "newer"
-        QTest::addColumn<int>("ending");
-        QTest::addColumn<int>("endsOnTick");
-        QTest::addColumn<bool>("handled");
-        QTest::addColumn<int>("boxes");
+        QTest::addColumn<CompletionCase>("c");
         using K = Completion::Kind;
-        QTest::newRow("awaited reply") << 50 << 0 << 3 << bytes("7A00") << "" << int(K::Answered) << 4 << false << 0;
-        QTest::newRow("another family's reply") << 50 << 0 << 3 << bytes("8A0000A8") << "" << int(K::OtherReply) << 4
-                                                << true << 0;
-        QTest::newRow("nothing within the settle count") << 50 << 0 << -1 << QByteArray() << "" << int(K::NoAnswer)
-                                                         << 49 << false << 1;
-        QTest::newRow("pacing only, nothing") << 0 << 100 << -1 << QByteArray() << "" << int(K::NoAnswer) << 99 << false
-                                              << 1;
-        QTest::newRow("pacing only, answered") << 0 << 100 << 30 << bytes("7A00") << "" << int(K::Answered) << 31
-                                               << false << 0;
+        QTest::newRow("awaited reply") << CompletionCase{.settle = 50, .replyOnTick = 3, .reply = bytes("7A00"),
+                                                         .ending = K::Answered, .endsOnTick = 4};
+        QTest::newRow("another family's reply")
+            << CompletionCase{.settle = 50, .replyOnTick = 3, .reply = bytes("8A0000A8"), .ending = K::OtherReply,
+                              .endsOnTick = 4, .handled = true};
+        QTest::newRow("nothing within the settle count")
+            << CompletionCase{.settle = 50, .ending = K::NoAnswer, .endsOnTick = 49, .boxes = 1};
+        QTest::newRow("pacing only, nothing")
+            << CompletionCase{.pacing = 100, .ending = K::NoAnswer, .endsOnTick = 99, .boxes = 1};
+        QTest::newRow("pacing only, answered") << CompletionCase{.pacing = 100, .replyOnTick = 30, .reply = bytes("7A00"),
+                                                                 .ending = K::Answered, .endsOnTick = 31};
         QTest::newRow("pacing only, answer under way when it runs out")
-            << 0 << 10 << 9 << bytes("7A00") << "" << int(K::Answered) << 10 << false << 0;
-        QTest::newRow("line lost") << 50 << 0 << -1 << QByteArray() << "lost" << int(K::LineLost) << 0 << false << 1;
-        QTest::newRow("a newer request") << 50 << 0 << -1 << QByteArray() << "newer" << int(K::Dropped) << 0 << false
-                                         << 1;
+            << CompletionCase{.pacing = 10, .replyOnTick = 9, .reply = bytes("7A00"), .ending = K::Answered,
+                              .endsOnTick = 10};
+        QTest::newRow("line lost") << CompletionCase{.settle = 50, .then = Then::LineLost, .ending = K::LineLost,
+                                                     .endsOnTick = 0, .boxes = 1};
+        QTest::newRow("a newer request") << CompletionCase{.settle = 50, .then = Then::NewerRequest,
+                                                           .ending = K::Dropped, .endsOnTick = 0, .boxes = 1};
     }
     void everyRequestCompletesOnce()
     {
-        QFETCH(int, settle);
-        QFETCH(int, pacing);
-        QFETCH(int, replyOnTick);
-        QFETCH(QByteArray, reply);
-        QFETCH(QString, then);
-        QFETCH(int, ending);
-        QFETCH(int, endsOnTick);
-        QFETCH(bool, handled);
-        QFETCH(int, boxes);
+        QFETCH(CompletionCase, c);
         Rig rig;
         Request r;
         r.frame = bytes("A70001 7A");
         r.awaits = familyBit(frames::CodeReply);
-        r.settleTicks = settle;
-        r.pacingTicks = pacing;
+        r.settleTicks = c.settle;
+        r.pacingTicks = c.pacing;
         r.reportMissing = true;
         QList<QPair<int, int>> ends; // tick, kind
         int tick = 0;
         QByteArray answered;
-        QCOMPARE(rig.engine.send(r, [&](const Completion &c) {
-            ends << qMakePair(tick, int(c.kind));
-            answered = bytesOf(c.reply);
+        QCOMPARE(rig.engine.send(r, [&](const Completion &done) {
+            ends << qMakePair(tick, int(done.kind));
+            answered = bytesOf(done.reply);
         }),
                  SendOutcome::Sent);
         QVERIFY(rig.engine.state().completionPending);
-        if (then == QLatin1String("lost"))
+        if (c.then == Then::LineLost)
             rig.engine.onLineLost();
-        if (then == QLatin1String("newer")) {
+        if (c.then == Then::NewerRequest) {
             Request newer = r;
             QCOMPARE(rig.engine.send(newer), SendOutcome::Sent);
         }
         for (; tick < 150; ++tick) {
-            if (tick == replyOnTick)
-                rig.port.deliver(reply);
+            if (tick == c.replyOnTick)
+                rig.port.deliver(c.reply);
             rig.engine.tick();
         }
-        QCOMPARE(ends, (QList<QPair<int, int>>{qMakePair(endsOnTick, ending)}));
-        QCOMPARE(!rig.handled.isEmpty(), handled);
-        if (ending == int(Completion::Kind::Answered) || ending == int(Completion::Kind::OtherReply))
-            QCOMPARE(answered, reply);
-        QCOMPARE(rig.feedback.messages.size(), boxes);
+        QCOMPARE(ends, (QList<QPair<int, int>>{qMakePair(c.endsOnTick, int(c.ending))}));
+        QCOMPARE(!rig.handled.isEmpty(), c.handled);
+        if (c.ending == Completion::Kind::Answered || c.ending == Completion::Kind::OtherReply)
+            QCOMPARE(answered, c.reply);
+        QCOMPARE(rig.boxesDue(), c.boxes);
         QVERIFY(!rig.engine.state().completionPending);
     }
 
@@ -364,7 +448,7 @@ private slots:
         rig.receive(bytes("6A00A6"));
         QCOMPARE(rig.handled, QList<QByteArray>{bytes("6A00A6")});
         QCOMPARE(completions, 1);
-        QCOMPARE(rig.feedback.messages.size(), 1);
+        QCOMPARE(rig.boxesDue(), 1);
     }
 
     void missingAnswerIsReportedWhenTheTimeoutRunsOut()
@@ -372,11 +456,11 @@ private slots:
         Rig rig;
         rig.engine.probe();
         rig.ticks(19);
-        QVERIFY(rig.feedback.statuses.isEmpty());
+        QVERIFY(rig.events.isEmpty());
         rig.engine.tick();
-        QCOMPARE(rig.feedback.statuses, QStringList{QStringLiteral("系统未连接，请检查连接线并确认设备处于正常开机状态")});
+        QCOMPARE(trace(rig.reported()), trace({noAnswer})); // the probe wants no box
         rig.ticks(30);
-        QCOMPARE(rig.feedback.statuses.size(), 1);
+        QCOMPARE(trace(rig.reported()), trace({noAnswer}));
     }
 
     void recNotDecodeDropsOneReplySilently()
@@ -387,12 +471,11 @@ private slots:
         skip.reportMissing = true;
         rig.arm(skip);
         rig.receive(bytes("5A0005A5"));
-        QVERIFY(rig.feedback.statuses.isEmpty());
-        QVERIFY(rig.feedback.messages.isEmpty());
+        QVERIFY(rig.reported().isEmpty());
         QVERIFY(!rig.engine.state().skipNextDecode);
         QVERIFY(!rig.engine.state().received);
         rig.receive(bytes("5A0005A5"));
-        QCOMPARE(rig.statusCodes, QList<int>{5});
+        QCOMPARE(trace(rig.reported()), trace({answered(frames::StatusReply), statusCode(5)}));
     }
 
     void commandsWaitForAPortAndNothingIsDecodedMeanwhile()
@@ -404,7 +487,7 @@ private slots:
         rig.ticks(10);
         QVERIFY(rig.port.written.isEmpty());
         QCOMPARE(rig.engine.state().rxSettleTicks, 3);
-        QVERIFY(rig.feedback.statuses.isEmpty());
+        QVERIFY(rig.events.isEmpty());
 
         rig.port.open(2);
         rig.ticks(4);
@@ -425,7 +508,7 @@ private slots:
         QCOMPARE(rig.port.written, QList<QByteArray>{frames::portProbe()});
         rig.port.deliver(bytes("5A00FFA5"));
         rig.ticks(2);
-        QCOMPARE(rig.feedback.lastStatus(), QString::fromUtf8("系统连接成功"));
+        QCOMPARE(trace(rig.reported()), trace({answered(frames::StatusReply), connected}));
         rig.ticks(1);
         QCOMPARE(rig.port.written, (QList<QByteArray>{frames::portProbe(), frames::keyCommand(0x21)}));
         // A key pressed while a probe waits with nothing queued goes out at once, as always.
@@ -444,15 +527,15 @@ private slots:
         QTest::addColumn<QByteArray>("first");    // what answers the first probe
         QTest::addColumn<QByteArray>("second");   // what answers the second, if one goes
         QTest::addColumn<int>("probes");
-        QTest::addColumn<QString>("status");
-        const QString connected = QString::fromUtf8("系统连接成功");
-        const QString wrong = QString::fromUtf8("接收到的数据错误");
-        const QString missing = QString::fromUtf8("系统未连接，请检查连接线并确认设备处于正常开机状态");
+        QTest::addColumn<QList<LinkEvent>>("reported"); // of the answer taken
+        const QList<LinkEvent> right{answered(frames::StatusReply), connected};
+        const QList<LinkEvent> wrong{answered(frames::StatusReply), badStatusReply};
+        const QList<LinkEvent> missing{noAnswer};
         const QByteArray tail = QByteArray(300, '\x81').prepend(bytes("7A"));
-        QTest::newRow("right at once") << QByteArray() << bytes("5A00FFA5") << QByteArray() << 1 << connected;
-        QTest::newRow("left from before the opening") << tail << bytes("5A00FFA5") << QByteArray() << 1 << connected;
-        QTest::newRow("a packet's tail, then the answer") << QByteArray() << tail << bytes("5A00FFA5") << 2 << connected;
-        QTest::newRow("tail and answer run together") << QByteArray() << tail + bytes("5A00FFA5") << bytes("5A00FFA5") << 2 << connected;
+        QTest::newRow("right at once") << QByteArray() << bytes("5A00FFA5") << QByteArray() << 1 << right;
+        QTest::newRow("left from before the opening") << tail << bytes("5A00FFA5") << QByteArray() << 1 << right;
+        QTest::newRow("a packet's tail, then the answer") << QByteArray() << tail << bytes("5A00FFA5") << 2 << right;
+        QTest::newRow("tail and answer run together") << QByteArray() << tail + bytes("5A00FFA5") << bytes("5A00FFA5") << 2 << right;
         QTest::newRow("wrong twice is reported") << QByteArray() << bytes("7A0102") << bytes("5A00FF") << 2 << wrong;
         QTest::newRow("tail, then silence") << QByteArray() << tail << QByteArray() << 2 << missing;
     }
@@ -462,7 +545,7 @@ private slots:
         QFETCH(QByteArray, first);
         QFETCH(QByteArray, second);
         QFETCH(int, probes);
-        QFETCH(QString, status);
+        QFETCH(QList<LinkEvent>, reported);
         Rig rig;
         int decodes = 0;
         rig.engine.addListener([&](const LinkEvent &e) { decodes += e.kind == LinkEvent::Kind::Decoded; });
@@ -472,13 +555,13 @@ private slots:
         rig.port.deliver(first);
         rig.ticks(2);
         if (probes == 1) {
-            QCOMPARE(rig.feedback.lastStatus(), status);
+            QCOMPARE(trace(rig.reported()), trace(reported));
             QCOMPARE(rig.port.written.size(), 1);
             QCOMPARE(decodes, 1);
             return;
         }
         QCOMPARE(decodes, 0);
-        QVERIFY(rig.feedback.statuses.isEmpty());
+        QVERIFY(rig.events.isEmpty());
         // More of the tail keeps the second probe back until the line has been quiet.
         rig.port.deliver(bytes("8181"));
         rig.ticks(1);
@@ -490,7 +573,7 @@ private slots:
         if (!second.isEmpty())
             rig.port.deliver(second);
         rig.ticks(20);
-        QCOMPARE(rig.feedback.lastStatus(), status);
+        QCOMPARE(trace(rig.reported()), trace(reported));
         QCOMPARE(decodes, 1);
         rig.ticks(30);
         QCOMPARE(rig.port.written.size(), 2);
@@ -552,7 +635,7 @@ private slots:
         QCOMPARE(floods, 1);
         rig.ticks(5);
         rig.receive(bytes("5A0005A5"));
-        QCOMPARE(rig.statusCodes, QList<int>{5});
+        QCOMPARE(rig.statusCodes(), QList<int>{5});
         for (int i = 0; i < 70; ++i) {
             rig.port.deliver(junk);
             rig.engine.tick();
@@ -582,7 +665,7 @@ private slots:
         rig.awaitAnswer(0, 1);
         rig.engine.queueKeyCommand(0x40, 0, false);
         int nested = 0;
-        rig.feedback.onMessage = [&] {
+        rig.whileABoxIsOpen = [&] {
             ++nested;
             rig.port.deliver(bytes("5A00"));
             rig.ticks(5);
@@ -591,22 +674,22 @@ private slots:
         };
         rig.engine.tick(); // sends the command, then finds nothing and opens the box
         QCOMPARE(nested, 1);
-        QCOMPARE(rig.feedback.messages.size(), 1);
+        QCOMPARE(rig.boxesDue(), 1);
         QCOMPARE(rig.port.written.size(), 1);
         QVERIFY(!rig.engine.state().replyPending); // cleared once the box was closed
         // Bytes that arrived meanwhile were kept and are decoded after the box.
         rig.ticks(2);
-        QCOMPARE(rig.statusCodes, QList<int>{5});
+        QCOMPARE(trace(rig.reported()), trace({noAnswerBoxDue, answered(frames::StatusReply), statusCode(5)}));
     }
 
+    // The missing answer that a lost line brings while the box is open is no second box.
     void lostPortWhileABoxIsOpenGoesToTheStatusLine()
     {
         Rig rig;
         rig.awaitAnswer(0, 1);
-        rig.feedback.onMessage = [&] { rig.engine.onLineLost(); };
+        rig.whileABoxIsOpen = [&] { rig.engine.onLineLost(); };
         rig.engine.tick();
-        QCOMPARE(rig.feedback.messages.size(), 1);
-        QCOMPARE(rig.feedback.statuses.size(), 1);
+        QCOMPARE(trace(rig.reported()), trace({noAnswerBoxDue, lineLost, noAnswer}));
     }
 
     void fullQueueRefusesAndKeepsItsCommands()

@@ -316,7 +316,7 @@ private slots:
         QCOMPARE(failure.device, device);
         QCOMPARE(failure.reason, words);
         QVERIFY(!port.isOpen());
-        QTest::qWait(300);
+        QTest::qWait(300); // no second try meanwhile
         QCOMPARE(accepted, 1);
         QCOMPARE(lost.size(), 0);
         QCOMPARE(failed.size(), 1);
@@ -395,8 +395,8 @@ private slots:
 
         server.close();
         peer->disconnectFromHost();
-        QTRY_VERIFY(reconnecting.size() >= 1);
-        QTest::qWait(1200); // refused meanwhile, tried again and again
+        // Refused meanwhile, tried again and again: each failed try says so.
+        QTRY_VERIFY_WITH_TIMEOUT(reconnecting.size() >= 5, 5000);
         QCOMPARE(lost.size(), 0);
         QVERIFY(!port.isOpen());
         QVERIFY(server.listen(QHostAddress::LocalHost, tcpPort));
@@ -554,7 +554,7 @@ private slots:
             QVERIFY2(port.errorString().contains(QString::number(timeoutMs)), qPrintable(port.errorString())); // the time-out's
             QCOMPARE(opened.size(), 0);
         } else {
-            QTest::qWait(2 * timeoutMs);
+            QTest::qWait(2 * timeoutMs); // past the time-out: no failure comes
             QCOMPARE(failed.size(), 0);
             QCOMPARE(opened.size(), meanwhile == QLatin1String("reopen") ? 1 : 0);
             QCOMPARE(port.isOpen(), meanwhile == QLatin1String("reopen"));

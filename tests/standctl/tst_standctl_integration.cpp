@@ -268,7 +268,7 @@ private slots:
         QTcpSocket console;
         console.connectToHost(QHostAddress::LocalHost, server.port());
         QVERIFY(console.waitForConnected(2000));
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(server.turnsAway(), 5000);
         QElapsedTimer took;
         took.start();
         const Run r = standctl({"probe", "--verbose", "--port", server.address()});
@@ -277,10 +277,9 @@ private slots:
         QVERIFY2(lineOf(r, server.address()).contains(QLatin1String("saying \"Port already in use\"")), qPrintable(r.out));
         QVERIFY2(r.err.count(QLatin1String("opened")) == 1, qPrintable(r.err));
         QVERIFY2(!r.err.contains(QLatin1String("overflow")), qPrintable(r.err));
-        // Once the console lets go, the stand answers.
+        // Once the console lets go, the stand answers (as soon as ser2net has seen it go).
         console.abort();
-        QTest::qWait(300);
-        QCOMPARE(standctl({"probe", "--port", server.address()}).status, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(standctl({"probe", "--port", server.address()}).status, 0, 10000);
     }
 
     // An RFC 2217 server addressed as tcp:// doubles the FF of every reply: the stand seems to
@@ -309,7 +308,8 @@ private slots:
         backup.start(qEnvironmentVariable("STANDCTL"), {"backup", "read", "-o", dir.filePath(QStringLiteral("x.bin")), "--port", port});
         QByteArray progress;
         QTRY_VERIFY_WITH_TIMEOUT((progress += backup.readAllStandardError()).contains("read 2/20"), 20000);
-        QTest::qWait(150); // packet 3 on its way
+        // Packet 3 on its way: the stand has its request.
+        QTRY_VERIFY_WITH_TIMEOUT(sim.log().contains(QLatin1String("in  AA 01 03 AA")), 5000);
         backup.kill();
         QVERIFY(backup.waitForFinished());
         QElapsedTimer took;
@@ -552,7 +552,7 @@ private slots:
             return;
         }
         QVERIFY2(r.err.contains(detail), qPrintable(r.err));
-        QTest::qWait(200);
+        QTest::qWait(200); // a late write would have landed by now
         QCOMPARE(readAll(stand.memoryFiles[0]), stand.memories[0]);
     }
 
@@ -601,7 +601,7 @@ private slots:
         QVERIFY2(r.status == status, qPrintable(r.out + r.err));
         QVERIFY2(lineOf(r, port).contains(detail), qPrintable(r.out));
         if (status != 0) {
-            QTest::qWait(200);
+            QTest::qWait(200); // a late write would have landed by now
             QCOMPARE(readAll(memory), before);
             QVERIFY2(!target.log().contains(QLatin1String("written to")), qPrintable(target.log()));
         }
