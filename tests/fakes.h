@@ -152,8 +152,8 @@ public:
     QStringList messages;
     std::function<void()> onMessage;
 
-    void ShowStatus(const QString &text) override { statuses << text; }
-    void ShowMessage(const QString &text) override
+    void showStatus(const QString &text) override { statuses << text; }
+    void showMessage(const QString &text) override
     {
         messages << text;
         if (onMessage)

@@ -40,11 +40,6 @@ void LinkDriver::start()
     timer_->start();
 }
 
-void LinkDriver::stop()
-{
-    timer_->stop();
-}
-
 void LinkDriver::tick()
 {
     for (const Driven &d : driven_)

@@ -34,7 +34,6 @@ public:
     void drive(std::function<void()> tick);
 
     void start();
-    void stop();
     // The timer, as tests find it by its object name.
     QTimer *timer() const { return timer_; }
 

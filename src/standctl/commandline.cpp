@@ -109,7 +109,7 @@ std::optional<UsageError> parseKey(Parser &p, const QString &given, Command &c)
 {
     c.keyName = given;
     KeyTables tables;
-    const bool haveTable = LoadKeyCodes(p.keyFile, tables);
+    const bool haveTable = loadKeyCodes(p.keyFile, tables);
     const QString wanted = keyNameKey(given);
     if (haveTable && !wanted.isEmpty()) {
         for (int e = 0; e < KeyTables::kEntries; ++e) {
@@ -191,7 +191,7 @@ ListedName listedName(const QStringList &listed, const QString &given, bool pref
 std::optional<UsageError> parseLibraryName(Parser &p, const QString &given, Command &c)
 {
     c.libraryRoot = QFileInfo(p.keyFile).absoluteDir().filePath(QStringLiteral("232Code"));
-    const QStringList brands = ListBrands(c.libraryRoot);
+    const QStringList brands = listBrands(c.libraryRoot);
     if (brands.isEmpty())
         return UsageError{p.cat(Text::CtlNoLibrary).arg(QDir::toNativeSeparators(c.libraryRoot)), ExitFile};
     if (c.job == Job::LibraryBrands)
@@ -212,7 +212,7 @@ std::optional<UsageError> parseLibraryName(Parser &p, const QString &given, Comm
     c.brand = brand.name;
     if (c.job != Job::LibraryShow)
         return std::nullopt;
-    const ListedName listed = listedName(ListModels(c.libraryRoot, c.brand), model, true);
+    const ListedName listed = listedName(listModels(c.libraryRoot, c.brand), model, true);
     if (listed.candidates.size() > 1)
         return UsageError{p.cat(Text::CtlAmbiguousModel).arg(c.brand, model, listed.candidates.join(QStringLiteral(", ")))};
     if (listed.name.isEmpty())
@@ -355,7 +355,7 @@ std::optional<UsageError> parseModelCode(Parser &p, Command &c)
     named.job = Job::LibraryShow;
     if (auto e = parseLibraryName(p, *p.value("--model"), named))
         return e;
-    const auto model = ReadLibraryModel(named.libraryRoot, named.brand, named.model);
+    const auto model = readLibraryModel(named.libraryRoot, named.brand, named.model);
     const QString name = named.brand + QLatin1Char('/') + named.model;
     if (!model)
         return UsageError{p.cat(Text::CtlUnknownModel).arg(named.brand, named.model)};
@@ -365,7 +365,7 @@ std::optional<UsageError> parseModelCode(Parser &p, Command &c)
     if (text.trimmed().isEmpty())
         return UsageError{p.cat(Text::CtlModelNoCode).arg(name, function)};
     c.baudIndex = std::uint8_t(*model->baudIndex);
-    const ParsedCode parsed = ParseHexCode(text);
+    const ParsedCode parsed = parseHexCode(text);
     if (parsed.fault)
         return UsageError{p.cat(Text::CtlBadCode).arg(text, hexCodeProblem(p.cat, parsed))};
     c.code = parsed.bytes;
@@ -391,7 +391,7 @@ std::optional<UsageError> parseCodeWrite(Parser &p, Command &c)
             return UsageError{error};
         text = *unescaped;
     }
-    const ParsedCode parsed = hex ? ParseHexCode(text) : ParseAsciiCode(text);
+    const ParsedCode parsed = hex ? parseHexCode(text) : parseAsciiCode(text);
     if (parsed.fault && hex)
         return UsageError{p.cat(Text::CtlBadCode).arg(text, hexCodeProblem(p.cat, parsed))};
     if (parsed.fault == CodeFault::TooLong)
@@ -400,7 +400,7 @@ std::optional<UsageError> parseCodeWrite(Parser &p, Command &c)
         return UsageError{p.cat(Text::CtlBadCode).arg(*p.value("--ascii"), p.cat(codeFaultText(*parsed.fault)))};
     c.code = parsed.bytes;
     if (const auto baud = p.value("--baud")) {
-        const auto index = BaudIndexOf(baud->trimmed());
+        const auto index = baudIndexOf(baud->trimmed());
         if (!index)
             return UsageError{p.cat(Text::CtlBadBaud).arg(*baud)};
         c.baudIndex = std::uint8_t(*index);
@@ -813,7 +813,7 @@ std::optional<UsageError> parseCommonOptions(const Parser &p, Command &c)
     }
     if (c.job == Job::Keys) {
         KeyTables tables;
-        if (!LoadKeyCodes(p.keyFile, tables))
+        if (!loadKeyCodes(p.keyFile, tables))
             return UsageError{cat(Text::CtlKeyFile).arg(p.keyFile)};
     }
     return std::nullopt;

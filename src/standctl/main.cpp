@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
-#include <QTimer>
 #include <cstdio>
 #include <unistd.h>
 

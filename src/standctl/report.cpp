@@ -75,14 +75,14 @@ QString libraryListing(const Catalogue &cat, const Command &c)
     };
     QString out;
     if (c.job == Job::LibraryBrands) {
-        for (const QString &brand : ListBrands(c.libraryRoot))
+        for (const QString &brand : listBrands(c.libraryRoot))
             out += c.json ? jsonLine({{QStringLiteral("brand"), brand},
-                                      {QStringLiteral("models"), int(ListModels(c.libraryRoot, brand).size())}})
+                                      {QStringLiteral("models"), int(listModels(c.libraryRoot, brand).size())}})
                           : brand + QLatin1Char('\n');
         return out;
     }
     if (c.job == Job::LibraryShow) {
-        const auto m = ReadLibraryModel(c.libraryRoot, c.brand, c.model);
+        const auto m = readLibraryModel(c.libraryRoot, c.brand, c.model);
         if (!m)
             return {};
         if (c.json)
@@ -90,7 +90,7 @@ QString libraryListing(const Catalogue &cat, const Command &c)
         return cat(Text::CtlLibraryModel).arg(m->brand, m->model, m->baudText, m->open, m->close, m->reference, m->address)
                + QLatin1Char('\n');
     }
-    const QList<LibraryModel> models = ReadLibraryModels(c.libraryRoot, c.brand);
+    const QList<LibraryModel> models = readLibraryModels(c.libraryRoot, c.brand);
     qsizetype width = 0, baudWidth = 0;
     for (const LibraryModel &m : models) {
         width = std::max(width, m.model.size());
@@ -116,7 +116,7 @@ QString libraryListing(const Catalogue &cat, const Command &c)
 QString keysListing(const Catalogue &cat, const QString &keyFile, bool json)
 {
     KeyTables tables;
-    LoadKeyCodes(keyFile, tables);
+    loadKeyCodes(keyFile, tables);
     QList<QPair<QString, int>> keys;
     qsizetype width = cat(Text::CtlKeysHeader).indexOf(QLatin1Char(' '));
     for (int e = 0; e < KeyTables::kEntries; ++e) {

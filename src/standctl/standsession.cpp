@@ -206,16 +206,16 @@ void StandSession::send()
         break;
     }
     case Job::SerialRead:
-        sent(service_.ReadSerial(whileRunning(&StandSession::onSerialAnswer)));
+        sent(service_.readSerial(whileRunning(&StandSession::onSerialAnswer)));
         break;
     case Job::SerialWrite:
-        sent(service_.WriteSerial(command_.serialNumber, whileRunning(&StandSession::onSerialAnswer)));
+        sent(service_.writeSerial(command_.serialNumber, whileRunning(&StandSession::onSerialAnswer)));
         break;
     case Job::SensitivityRead:
-        sent(service_.ReadSensitivity(whileRunning(&StandSession::onLevelAnswer)));
+        sent(service_.readSensitivity(whileRunning(&StandSession::onLevelAnswer)));
         break;
     case Job::SensitivityWrite:
-        sent(service_.SetSensitivity(command_.levelIndex, whileRunning(&StandSession::onLevelAnswer)));
+        sent(service_.setSensitivity(command_.levelIndex, whileRunning(&StandSession::onLevelAnswer)));
         break;
     case Job::Ports:
     case Job::LibraryBrands:

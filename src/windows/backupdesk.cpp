@@ -59,7 +59,7 @@ void BackupDesk::show(const BackupEvent &e)
     case BackupEvent::Kind::Stopped:
         // The next request could not be written: as when the first one cannot be.
         if (e.stop.check == BackupEvent::Check::Line)
-            feedback_.ShowMessage(catalogue_(Text::BackupDataError));
+            feedback_.showMessage(catalogue_(Text::BackupDataError));
         if (e.stop.check == BackupEvent::Check::TotalChanged)
             status(catalogue_(Text::BackupTotalChanged).arg(e.stop.total).arg(e.stop.gotTotal).arg(e.stop.packet));
         else
@@ -67,7 +67,7 @@ void BackupDesk::show(const BackupEvent &e)
         buttons(true);
         return;
     case BackupEvent::Kind::Warning:
-        feedback_.ShowMessage(catalogue_(e.warning == BackupEvent::Warning::PacketPastTotal
+        feedback_.showMessage(catalogue_(e.warning == BackupEvent::Warning::PacketPastTotal
                                              ? Text::BackupPacketPastTotal
                                              : Text::BackupTotalOutOfRange));
         return;
@@ -79,17 +79,17 @@ void BackupDesk::show(const BackupEvent &e)
 void BackupDesk::startDownload()
 {
     if (transfer_.startDownload() == BackupTransfer::Start::LineRefused)
-        feedback_.ShowMessage(catalogue_(Text::BackupDataError));
+        feedback_.showMessage(catalogue_(Text::BackupDataError));
 }
 
 void BackupDesk::startUpload()
 {
     switch (transfer_.startUpload()) {
     case BackupTransfer::Start::NothingOpened:
-        feedback_.ShowMessage(catalogue_(Text::BackupOpenFirst));
+        feedback_.showMessage(catalogue_(Text::BackupOpenFirst));
         break;
     case BackupTransfer::Start::LineRefused:
-        feedback_.ShowMessage(catalogue_(Text::BackupDataError));
+        feedback_.showMessage(catalogue_(Text::BackupDataError));
         break;
     case BackupTransfer::Start::Started:
         break;
@@ -100,7 +100,7 @@ bool BackupDesk::mayDownloadBeSaved()
 {
     if (transfer_.hasDownload())
         return true;
-    feedback_.ShowMessage(catalogue_(Text::BackupDownloadFirst));
+    feedback_.showMessage(catalogue_(Text::BackupDownloadFirst));
     return false;
 }
 
@@ -114,7 +114,7 @@ bool BackupDesk::save(const QString &fileName)
         return true;
     }
     if (refusal != FileRefusal::None)
-        feedback_.ShowMessage(catalogue_(Text::BackupNotSaved)
+        feedback_.showMessage(catalogue_(Text::BackupNotSaved)
                                   .arg(fileRefusalText(catalogue_, QDir::toNativeSeparators(fileName), refusal, kBackupFileLimit)));
     status(catalogue_(Text::BackupNoFile));
     return false;
@@ -125,9 +125,9 @@ bool BackupDesk::open(const QString &fileName)
     const BackupTransfer::Opened opened = transfer_.open(fileName);
     if (opened.status != BackupFileStatus::Ok) {
         if (opened.status == BackupFileStatus::NotWholePackets)
-            feedback_.ShowMessage(catalogue_(Text::BackupNotWholePackets).arg(opened.bytes));
+            feedback_.showMessage(catalogue_(Text::BackupNotWholePackets).arg(opened.bytes));
         if (opened.status == BackupFileStatus::NotAFile)
-            feedback_.ShowMessage(catalogue_(Text::BackupNotOpened)
+            feedback_.showMessage(catalogue_(Text::BackupNotOpened)
                                       .arg(fileRefusalText(catalogue_, QDir::toNativeSeparators(fileName), opened.refusal,
                                                            kBackupFileLimit)));
         status(catalogue_(backupFileText(opened.status)));

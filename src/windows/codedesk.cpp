@@ -49,7 +49,7 @@ QList<CodeWindow *> CodeDesk::openWindows() const
 WriteResult CodeDesk::writeSlot(std::uint8_t slot, std::uint8_t baudIndex, const QString &text, CodeForm form,
                                const QString &caption)
 {
-    const WriteResult r = codeSlots_.WriteCodeSlot(slot, baudIndex, text, form, answerTo(caption));
+    const WriteResult r = codeSlots_.requestWrite(slot, baudIndex, text, form, answerTo(caption));
     if (r.outcome == SendOutcome::Sent)
         lastCaption_ = caption;
     return r;
@@ -57,12 +57,12 @@ WriteResult CodeDesk::writeSlot(std::uint8_t slot, std::uint8_t baudIndex, const
 
 SendOutcome CodeDesk::readSlot(std::uint8_t slot)
 {
-    return codeSlots_.ReadCodeSlot(slot, answerTo(lastCaption_));
+    return codeSlots_.requestRead(slot, answerTo(lastCaption_));
 }
 
 SendOutcome CodeDesk::deleteSlot(std::uint8_t slot, const QString &caption)
 {
-    const SendOutcome sent = codeSlots_.DeleteCodeSlot(slot, answerTo(caption));
+    const SendOutcome sent = codeSlots_.requestDelete(slot, answerTo(caption));
     if (sent == SendOutcome::Sent)
         lastCaption_ = caption;
     return sent;
@@ -80,15 +80,15 @@ CompletionHandler CodeDesk::answerTo(const QString &caption)
 void CodeDesk::showSlotReply(Reply r, const QString &caption)
 {
     if (frames::familyOf(r) == frames::WriteAck)
-        feedback_.ShowMessage(writeAckMessage(catalogue_, codeSlots_.OnWriteAck(r), caption));
+        feedback_.showMessage(writeAckMessage(catalogue_, codeSlots_.writeAckOf(r), caption));
     else
-        showCodeReply(codeSlots_.OnCodeReply(r));
+        showCodeReply(codeSlots_.checkedCodeReply(r));
 }
 
 void CodeDesk::showCodeReply(const CodeReply &reply)
 {
     if (reply.failed) {
-        feedback_.ShowMessage(catalogue_(Text::ReadCodeFailed));
+        feedback_.showMessage(catalogue_(Text::ReadCodeFailed));
         return;
     }
     for (CodeWindow *w : openWindows())
@@ -97,10 +97,10 @@ void CodeDesk::showCodeReply(const CodeReply &reply)
 
 void CodeDesk::onPowerReply(Reply r)
 {
-    const PowerReply reply = power_.OnPowerReply(r);
+    const PowerReply reply = power_.powerReplyOf(r);
     switch (reply.kind) {
     case PowerReply::Kind::WriteAnswer:
-        feedback_.ShowMessage(catalogue_(reply.accepted ? Text::PowerModeSet : Text::PowerModeFailed));
+        feedback_.showMessage(catalogue_(reply.accepted ? Text::PowerModeSet : Text::PowerModeFailed));
         break;
     case PowerReply::Kind::Settings:
         for (CodeWindow *w : openWindows())

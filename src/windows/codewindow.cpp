@@ -292,10 +292,10 @@ void CodeWindow::load()
     // Each key of the picture is announced by its function, as the name file calls it.
     for (KeyZone *zone : functionZones_) {
         zone->makeTransparent();
-        zone->setAccessibleName(ReadFunctionName(programFile(config_.nameFile), zone->index()).value_or(QString()));
+        zone->setAccessibleName(readFunctionName(programFile(config_.nameFile), zone->index()).value_or(QString()));
     }
 
-    fillList(brandList_, ListBrands(programFile(config_.libraryFolder)));
+    fillList(brandList_, listBrands(programFile(config_.libraryFolder)));
     // An empty library still shows the chosen function; the code box stays empty.
     if (brandList_->count() > 0)
         brandList_->setCurrentIndex(0);
@@ -328,12 +328,12 @@ std::uint8_t CodeWindow::slotNumber() const
 
 QString CodeWindow::modelFile() const
 {
-    return ModelFile(programFile(config_.libraryFolder), brandList_->currentText(), modelList_->currentText());
+    return libraryModelFile(programFile(config_.libraryFolder), brandList_->currentText(), modelList_->currentText());
 }
 
 void CodeWindow::brandSelected()
 {
-    fillList(modelList_, ListModels(programFile(config_.libraryFolder), brandList_->currentText()));
+    fillList(modelList_, listModels(programFile(config_.libraryFolder), brandList_->currentText()));
     if (modelList_->count() > 0)
         modelList_->setCurrentIndex(0);
     else
@@ -343,7 +343,7 @@ void CodeWindow::brandSelected()
 void CodeWindow::modelSelected()
 {
     // A rate the table does not know leaves the list as it is.
-    if (const auto baud = BaudIndexOf(ReadIniString(kModelSection, kBaudRateKey, modelFile())))
+    if (const auto baud = baudIndexOf(readIniString(kModelSection, kBaudRateKey, modelFile())))
         baudList_->setCurrentIndex(*baud);
     zoneSelected(zone_);
 }
@@ -352,13 +352,13 @@ void CodeWindow::zoneSelected(int zone)
 {
     zone_ = zone;
     emit zoneChosen(zone);
-    const QString name = ReadFunctionName(programFile(config_.nameFile), zone).value_or(QString());
+    const QString name = readFunctionName(programFile(config_.nameFile), zone).value_or(QString());
     functionCaption_->setText(config_.pressRelease ? captions_.keyStateCaption(name, released()) : name);
 
     const auto &keys = released() ? config_.releaseKeys : config_.pressKeys;
     const char *key = keys[static_cast<std::size_t>(zone)];
     if (key && brandModeOn()) {
-        codeBox_->setText(ReadIniString(kModelSection, QLatin1String(key), modelFile()));
+        codeBox_->setText(readIniString(kModelSection, QLatin1String(key), modelFile()));
         if (config_.zoneSetsEntry) {
             codeBox_->setEnabled(false);
             asciiOption_->setEnabled(false);
@@ -396,14 +396,14 @@ void CodeWindow::brandMode()
 
 void CodeWindow::message(Text text)
 {
-    feedback_.ShowMessage(messages_(text));
+    feedback_.showMessage(messages_(text));
 }
 
 // Nothing left for the stand: the status line says why, and the code box keeps what was typed.
 bool CodeWindow::sent(SendOutcome outcome)
 {
     if (outcome == SendOutcome::NoPort)
-        feedback_.ShowStatus(messages_(Text::NotConnectedStatus));
+        feedback_.showStatus(messages_(Text::NotConnectedStatus));
     return outcome == SendOutcome::Sent;
 }
 
@@ -436,7 +436,7 @@ void CodeWindow::showCodeReply(const CodeReply &reply)
 {
     baudList_->setCurrentIndex(reply.baudIndex);
     codeBox_->clear();
-    codeBox_->setText(FormatCodeText(reply.code, int(reply.code.size()), form()));
+    codeBox_->setText(formatCodeText(reply.code, int(reply.code.size()), form()));
 }
 
 void CodeWindow::writePower()
@@ -447,11 +447,11 @@ void CodeWindow::writePower()
     // The send delay and count boxes are checked only where the user can reach them: a box out
     // of sight, or one the stand's own record filled, never stops a write.
     if (!reachable(powerDelayBox_) || !reachable(powerCountBox_)) {
-        power_.WritePowerSettings(controls, config_.powerWait);
+        power_.requestWrite(controls, config_.powerWait);
         return;
     }
     const auto r =
-        power_.WritePowerSettings(powerDelayBox_->text(), powerCountBox_->text(), controls, config_.powerWait);
+        power_.requestWrite(powerDelayBox_->text(), powerCountBox_->text(), controls, config_.powerWait);
     powerDelayBox_->setText(r.check.delayText);
     powerCountBox_->setText(r.check.countText);
     if (r.check.fault)
@@ -465,12 +465,12 @@ bool CodeWindow::reachable(const QWidget *w) const
 
 void CodeWindow::readPower()
 {
-    power_.ReadPowerSettings(config_.powerWait);
+    power_.requestRead(config_.powerWait);
 }
 
 void CodeWindow::irLearning()
 {
-    power_.StartIrLearning();
+    power_.startIrLearning();
 }
 
 void CodeWindow::functionUseClicked()
@@ -514,7 +514,7 @@ void CodeWindow::fillPowerSettings(const PowerValues &v)
     const int minutes = fill.minutesPosition.value_or(-1);
     powerOffList_->setCurrentIndex(minutes);
     if (minutes < 0)
-        feedback_.ShowMessage(messages_(Text::PowerOffNotInList).arg(v.minutes));
+        feedback_.showMessage(messages_(Text::PowerOffNotInList).arg(v.minutes));
 }
 
 } // namespace stand

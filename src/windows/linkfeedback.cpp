@@ -11,11 +11,11 @@ bool showLinkEvent(const LinkEvent &event, const Catalogue &catalogue, LinkFeedb
     if (event.kind == LinkEvent::Kind::StatusCode) {
         if (event.code != frames::kIrLearningCode)
             return false;
-        feedback.ShowMessage(catalogue(Text::IrLearningPrompt));
+        feedback.showMessage(catalogue(Text::IrLearningPrompt));
     } else if (event.kind == LinkEvent::Kind::NoAnswer && event.waiting) {
-        feedback.ShowMessage(catalogue(Text::NotConnectedMessage));
+        feedback.showMessage(catalogue(Text::NotConnectedMessage));
     } else if (const auto text = statusTextOf(event)) {
-        feedback.ShowStatus(catalogue(*text));
+        feedback.showStatus(catalogue(*text));
     }
     return true;
 }

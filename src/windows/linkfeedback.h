@@ -15,8 +15,8 @@ class LinkFeedback
 {
 public:
     virtual ~LinkFeedback() = default;
-    virtual void ShowStatus(const QString &text) = 0;
-    virtual void ShowMessage(const QString &text) = 0;
+    virtual void showStatus(const QString &text) = 0;
+    virtual void showMessage(const QString &text) = 0;
 };
 
 // The link's events as the console shows them. Status codes other than the connection reply

@@ -78,7 +78,7 @@ MainWindow::MainWindow(const Edition &edition, SettingsStore &settings, SerialPo
             return;
         }
         if (!showLinkEvent(e, catalogue_, *this))
-            ShowStatusCode(e.code);
+            showStatusCode(e.code);
     });
     connect(&port_, &SerialPort::lost, this, &MainWindow::onPortLost);
     connect(&port_, &SerialPort::opened, this, &MainWindow::onPortOpened);
@@ -86,7 +86,7 @@ MainWindow::MainWindow(const Edition &edition, SettingsStore &settings, SerialPo
     connect(&port_, &SerialPort::reconnecting, this, [this] {
         // What went out on the old connection gets no answer.
         link_.abandonWait();
-        ShowStatus(catalogue_(Text::ReconnectingStatus).arg(port_.deviceName()));
+        showStatus(catalogue_(Text::ReconnectingStatus).arg(port_.deviceName()));
     });
     // Back on the line: the probe says whether the stand is there too.
     connect(&port_, &SerialPort::reconnected, this, [this] { link_.probe(); });
@@ -342,8 +342,8 @@ bool MainWindow::startUp()
     auto stopped = [this](const QString &why) {
         qCWarning(lcConsole) << "start-up stopped:" << why;
         const QString text = catalogue_(Text::StartUpStopped).arg(why);
-        ShowStatus(text);
-        ShowMessage(text);
+        showStatus(text);
+        showMessage(text);
         return false;
     };
     auto fail = [](const char *what, const QString &file) {
@@ -380,7 +380,7 @@ bool MainWindow::startUp()
     const QString keyFile = programFile(QStringLiteral("code.txt"));
     const QString keyFileName = QDir::toNativeSeparators(keyFile);
     KeyFileFault fault;
-    if (!LoadKeyCodes(keyFile, keys_, &fault)) {
+    if (!loadKeyCodes(keyFile, keys_, &fault)) {
         if (fault.refusal != FileRefusal::None)
             return stopped(fileRefusalText(catalogue_, keyFileName, fault.refusal, kTextFileLimit));
         if (fault.line > 0)
@@ -442,8 +442,8 @@ void MainWindow::onPortOpenFailed(const OpenFailure &failure)
         a->setChecked(false);
     link_.abandonWait();
     // Whatever the line said before, nothing goes out now.
-    ShowStatus(catalogue_(Text::NoPortOpenStatus));
-    ShowMessage(catalogue_.portFailure(number) + QStringLiteral("\n\n") + openFailureText(catalogue_, failure, loginName()));
+    showStatus(catalogue_(Text::NoPortOpenStatus));
+    showMessage(catalogue_.portFailure(number) + QStringLiteral("\n\n") + openFailureText(catalogue_, failure, loginName()));
 }
 
 void MainWindow::describePorts()
@@ -462,8 +462,8 @@ void MainWindow::onLineFlooded()
     for (QAction *a : portItems_)
         a->setChecked(false);
     link_.abandonWait();
-    ShowStatus(catalogue_(Text::NoPortOpenStatus));
-    ShowMessage(catalogue_(Text::LineFlooded));
+    showStatus(catalogue_(Text::NoPortOpenStatus));
+    showMessage(catalogue_(Text::LineFlooded));
 }
 
 void MainWindow::onPortLost()
@@ -473,12 +473,12 @@ void MainWindow::onPortLost()
     link_.onLineLost();
 }
 
-void MainWindow::ShowStatus(const QString &text)
+void MainWindow::showStatus(const QString &text)
 {
     statusPanel_->setText(text);
 }
 
-void MainWindow::ShowMessage(const QString &text)
+void MainWindow::showMessage(const QString &text)
 {
     desktop_.message(this, edition_.appTitle, text);
 }
@@ -518,7 +518,7 @@ void MainWindow::onZoneReleased(int zone)
     showKeyName(e);
 }
 
-void MainWindow::ShowStatusCode(std::uint8_t code)
+void MainWindow::showStatusCode(std::uint8_t code)
 {
     auto exclusive = [](auto &group, std::size_t lit) {
         for (std::size_t i = 0; i < group.size(); ++i)
@@ -558,7 +558,7 @@ void MainWindow::openHelp()
 {
     // Without a program for the guide nothing would happen at all: say where it is.
     if (!helpFile_.isEmpty() && !desktop_.openDocument(helpFile_))
-        ShowMessage(catalogue_(Text::HelpNotOpened).arg(QDir::toNativeSeparators(helpFile_)));
+        showMessage(catalogue_(Text::HelpNotOpened).arg(QDir::toNativeSeparators(helpFile_)));
 }
 
 void MainWindow::openAbout()

@@ -50,8 +50,8 @@ public:
     // the window is usable either way.
     bool startUp();
 
-    void ShowStatus(const QString &text) override;
-    void ShowMessage(const QString &text) override;
+    void showStatus(const QString &text) override;
+    void showMessage(const QString &text) override;
     QString statusText() const;
 
     LinkEngine &link() { return link_; }
@@ -65,7 +65,7 @@ public:
     void choosePort(int index);
     int serviceClickCount() const { return serviceClickCount_; }
     // Shows a status code on the indicator lamps.
-    void ShowStatusCode(std::uint8_t code);
+    void showStatusCode(std::uint8_t code);
 
 signals:
     void serviceWindowRequested();

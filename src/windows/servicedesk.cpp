@@ -29,24 +29,24 @@ bool ServiceDesk::windowOpen() const
 
 void ServiceDesk::onSerialReply(Reply r)
 {
-    const SerialReply reply = requests_.OnSerialReply(r);
+    const SerialReply reply = requests_.serialReplyOf(r);
     if (!windowOpen())
         return;
     switch (reply.kind) {
     case SerialReply::Kind::WriteAnswer:
         if (!reply.wellEnded) {
-            feedback_.ShowStatus(catalogue_(Text::ServiceCommFailed));
+            feedback_.showStatus(catalogue_(Text::ServiceCommFailed));
             break;
         }
         if (reply.accepted)
             window_->serialWriteConfirmed();
-        feedback_.ShowMessage(catalogue_(reply.accepted ? Text::ServiceWritten : Text::ServiceWriteFailed));
+        feedback_.showMessage(catalogue_(reply.accepted ? Text::ServiceWritten : Text::ServiceWriteFailed));
         break;
     case SerialReply::Kind::Number:
         window_->showSerialReply(reply);
         break;
     case SerialReply::Kind::BadSum:
-        feedback_.ShowMessage(catalogue_(Text::ServiceReadSerialFailed));
+        feedback_.showMessage(catalogue_(Text::ServiceReadSerialFailed));
         break;
     case SerialReply::Kind::Ignored:
         break;
@@ -55,7 +55,7 @@ void ServiceDesk::onSerialReply(Reply r)
 
 void ServiceDesk::onSensitivityReply(Reply r)
 {
-    const auto level = requests_.OnSensitivityReply(r);
+    const auto level = requests_.sensitivityReplyOf(r);
     if (level && windowOpen())
         window_->showLevel(*level);
 }

@@ -118,7 +118,7 @@ void ServiceWindow::unload()
 
 void ServiceWindow::dataError()
 {
-    feedback_.ShowMessage(catalogue_(Text::ServiceDataError));
+    feedback_.showMessage(catalogue_(Text::ServiceDataError));
 }
 
 void ServiceWindow::writeSerial()
@@ -130,7 +130,7 @@ void ServiceWindow::writeSerial()
         dataError();
         return;
     }
-    if (requests_.WriteSerial(*number) != SendOutcome::Sent) {
+    if (requests_.writeSerial(*number) != SendOutcome::Sent) {
         dataError();
         return;
     }
@@ -154,7 +154,7 @@ void ServiceWindow::serialWriteConfirmed()
 
 void ServiceWindow::readSerial()
 {
-    if (requests_.ReadSerial() != SendOutcome::Sent)
+    if (requests_.readSerial() != SendOutcome::Sent)
         dataError();
 }
 
@@ -170,19 +170,19 @@ void ServiceWindow::step(int by)
 
 void ServiceWindow::readLevel()
 {
-    if (requests_.ReadSensitivity() == SendOutcome::NoPort)
+    if (requests_.readSensitivity() == SendOutcome::NoPort)
         dataError();
 }
 
 void ServiceWindow::setLevel()
 {
-    if (requests_.SetSensitivity(levelList_->currentIndex()) == SendOutcome::NoPort)
+    if (requests_.setSensitivity(levelList_->currentIndex()) == SendOutcome::NoPort)
         dataError();
 }
 
 void ServiceWindow::icCard()
 {
-    if (requests_.InitIcCard() != SendOutcome::Sent)
+    if (requests_.initIcCard() != SendOutcome::Sent)
         dataError();
 }
 

@@ -23,12 +23,12 @@ private slots:
     void listing()
     {
         // Plain files in the root are listed as brands too; hidden entries are not.
-        QCOMPARE(ListBrands(kRoot), (QStringList{"Acme", "Borel", "Empty", "readme.txt"}));
+        QCOMPARE(listBrands(kRoot), (QStringList{"Acme", "Borel", "Empty", "readme.txt"}));
         // *.ini in any case, without the last four characters; an inner dot stays.
-        QCOMPARE(ListModels(kRoot, QStringLiteral("Acme")), (QStringList{"Full", "NoClose", "UPPER", "X1.v2"}));
-        QCOMPARE(ListModels(kRoot, QStringLiteral("Empty")), QStringList());
-        QCOMPARE(ListModels(kRoot, QStringLiteral("readme.txt")), QStringList());
-        QCOMPARE(ListBrands(fixture(QStringLiteral("no-such-root"))), QStringList());
+        QCOMPARE(listModels(kRoot, QStringLiteral("Acme")), (QStringList{"Full", "NoClose", "UPPER", "X1.v2"}));
+        QCOMPARE(listModels(kRoot, QStringLiteral("Empty")), QStringList());
+        QCOMPARE(listModels(kRoot, QStringLiteral("readme.txt")), QStringList());
+        QCOMPARE(listBrands(fixture(QStringLiteral("no-such-root"))), QStringList());
     }
 
     void modelValues_data()
@@ -49,9 +49,9 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, value);
         QFETCH(int, baudIndex);
-        const QString file = ModelFile(kRoot, QStringLiteral("Acme"), model);
-        QCOMPARE(ReadIniString(kModelSection, key, file), value);
-        QCOMPARE(BaudIndexOf(ReadIniString(kModelSection, kBaudRateKey, file)).value_or(-1), baudIndex);
+        const QString file = libraryModelFile(kRoot, QStringLiteral("Acme"), model);
+        QCOMPARE(readIniString(kModelSection, key, file), value);
+        QCOMPARE(baudIndexOf(readIniString(kModelSection, kBaudRateKey, file)).value_or(-1), baudIndex);
     }
 
     void baudIndexIsAnExactMatch_data()
@@ -69,12 +69,12 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, index);
-        QCOMPARE(BaudIndexOf(text).value_or(-1), index);
+        QCOMPARE(baudIndexOf(text).value_or(-1), index);
     }
 
     void longValueIsCut()
     {
-        QCOMPARE(ReadIniString(kModelSection, QStringLiteral("Open"), fixture(QStringLiteral("long.ini"))).size(), 9999);
+        QCOMPARE(readIniString(kModelSection, QStringLiteral("Open"), fixture(QStringLiteral("long.ini"))).size(), 9999);
     }
 
     // The listing reads each model once; it must give what reading that model alone gives.
@@ -93,11 +93,11 @@ private slots:
     {
         QFETCH(QString, brand);
         QFETCH(QStringList, models);
-        const QList<LibraryModel> all = ReadLibraryModels(kRoot, brand);
+        const QList<LibraryModel> all = readLibraryModels(kRoot, brand);
         QStringList names;
         for (const LibraryModel &m : all) {
             names << m.model;
-            const auto alone = ReadLibraryModel(kRoot, brand, m.model);
+            const auto alone = readLibraryModel(kRoot, brand, m.model);
             QVERIFY(alone);
             for (auto field : {&LibraryModel::brand, &LibraryModel::baudText, &LibraryModel::open, &LibraryModel::close,
                                &LibraryModel::reference, &LibraryModel::address})
@@ -130,7 +130,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QStringList, names);
         for (int zone = 0; zone < 5; ++zone)
-            QCOMPARE(ReadFunctionName(fixture(file), zone).value_or(QStringLiteral("-")), names[zone]);
+            QCOMPARE(readFunctionName(fixture(file), zone).value_or(QStringLiteral("-")), names[zone]);
     }
 };
 

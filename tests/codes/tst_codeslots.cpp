@@ -139,7 +139,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, trimmed);
         QFETCH(std::optional<CodeFault>, fault);
-        const ParsedCode p = ParseHexCode(text);
+        const ParsedCode p = parseHexCode(text);
         QCOMPARE(p.fault, fault);
         QCOMPARE(p.trimmed, trimmed);
         if (bytes.startsWith('n'))
@@ -170,18 +170,18 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
         QFETCH(std::optional<CodeFault>, fault);
-        const ParsedCode p = ParseAsciiCode(text);
+        const ParsedCode p = parseAsciiCode(text);
         QCOMPARE(p.fault, fault);
         QCOMPARE(p.bytes, bytes);
         if (!fault)
-            QCOMPARE(FormatCodeText(p.bytes, int(p.bytes.size()), CodeForm::Ascii), text);
+            QCOMPARE(formatCodeText(p.bytes, int(p.bytes.size()), CodeForm::Ascii), text);
     }
 
     void formatsTheFirstNBytes()
     {
-        QCOMPARE(FormatCodeText(bytes("010aff7f"), 3, CodeForm::Hex), QStringLiteral("01 0A FF"));
-        QCOMPARE(FormatCodeText(bytes("41420d"), 3, CodeForm::Ascii), QStringLiteral("AB\r"));
-        QCOMPARE(FormatCodeText(bytes("41"), 0, CodeForm::Hex), QString());
+        QCOMPARE(formatCodeText(bytes("010aff7f"), 3, CodeForm::Hex), QStringLiteral("01 0A FF"));
+        QCOMPARE(formatCodeText(bytes("41420d"), 3, CodeForm::Ascii), QStringLiteral("AB\r"));
+        QCOMPARE(formatCodeText(bytes("41"), 0, CodeForm::Hex), QString());
     }
 
     void frames()
@@ -286,7 +286,7 @@ private slots:
     {
         Rig rig;
         rig.arm(Decode::Skip);
-        QCOMPARE(rig.codeSlots.ReadCodeSlot(0x0F), SendOutcome::Sent);
+        QCOMPARE(rig.codeSlots.requestRead(0x0F), SendOutcome::Sent);
         QCOMPARE(rig.port.written.last(), bytes("a70f017a"));
         QCOMPARE(rig.link.state().rxSettleTicks, 50);
         QVERIFY(rig.link.state().replyPending);
@@ -303,13 +303,13 @@ private slots:
     {
         Rig rig;
         rig.arm(Decode::AsBefore, 0, 3);
-        const WriteResult w = rig.codeSlots.WriteCodeSlot(0, 0, QStringLiteral("zz"), CodeForm::Hex);
+        const WriteResult w = rig.codeSlots.requestWrite(0, 0, QStringLiteral("zz"), CodeForm::Hex);
         QCOMPARE(w.outcome, SendOutcome::Busy);
         QVERIFY(!w.fault); // not even parsed
         QVERIFY(rig.port.written.isEmpty());
         // read and delete do not wait for the pacing
-        QCOMPARE(rig.codeSlots.ReadCodeSlot(0), SendOutcome::Sent);
-        QCOMPARE(rig.codeSlots.DeleteCodeSlot(0), SendOutcome::Sent);
+        QCOMPARE(rig.codeSlots.requestRead(0), SendOutcome::Sent);
+        QCOMPARE(rig.codeSlots.requestDelete(0), SendOutcome::Sent);
         QCOMPARE(rig.port.written, (QList<QByteArray>{bytes("a700017a"), bytes("a700007a")}));
     }
 
@@ -318,11 +318,11 @@ private slots:
         Rig rig;
         rig.port.close();
         rig.arm(Decode::AsBefore, 7);
-        QCOMPARE(rig.codeSlots.WriteCodeSlot(0, 0, QStringLiteral("01"), CodeForm::Hex).outcome, SendOutcome::NoPort);
-        QCOMPARE(rig.codeSlots.ReadCodeSlot(0), SendOutcome::NoPort);
-        QCOMPARE(rig.power.ReadPowerSettings(PowerWait::HoldQueue), SendOutcome::NoPort);
-        QCOMPARE(rig.power.StartIrLearning(), SendOutcome::NoPort);
-        QCOMPARE(rig.power.WritePowerSettings(QStringLiteral("10"), QStringLiteral("1"), {}, PowerWait::ArmTimeout)
+        QCOMPARE(rig.codeSlots.requestWrite(0, 0, QStringLiteral("01"), CodeForm::Hex).outcome, SendOutcome::NoPort);
+        QCOMPARE(rig.codeSlots.requestRead(0), SendOutcome::NoPort);
+        QCOMPARE(rig.power.requestRead(PowerWait::HoldQueue), SendOutcome::NoPort);
+        QCOMPARE(rig.power.startIrLearning(), SendOutcome::NoPort);
+        QCOMPARE(rig.power.requestWrite(QStringLiteral("10"), QStringLiteral("1"), {}, PowerWait::ArmTimeout)
                      .outcome,
                  SendOutcome::NoPort);
         QCOMPARE(rig.link.state().rxSettleTicks, 7);
@@ -334,7 +334,7 @@ private slots:
     {
         Rig rig;
         for (CodeForm form : {CodeForm::Hex, CodeForm::Ascii}) {
-            const WriteResult w = rig.codeSlots.WriteCodeSlot(0, 0, QString(), form);
+            const WriteResult w = rig.codeSlots.requestWrite(0, 0, QString(), form);
             QCOMPARE(w.outcome, SendOutcome::Refused);
             QCOMPARE(*w.fault, CodeFault::NotBytes);
         }
@@ -394,7 +394,7 @@ private slots:
         QFETCH(QString, delayAfter);
         QFETCH(QString, countAfter);
         Rig rig;
-        const auto r = rig.power.WritePowerSettings(delay, count, PowerControls{false, false, -1, -1, 1},
+        const auto r = rig.power.requestWrite(delay, count, PowerControls{false, false, -1, -1, 1},
                                                     PowerWait::ArmTimeout);
         QCOMPARE(r.check.fault, fault);
         QCOMPARE(r.check.delayText, delayAfter);
@@ -418,16 +418,16 @@ private slots:
         QFETCH(int, settle);
         QFETCH(int, pacing);
         Rig rig;
-        QCOMPARE(rig.power.ReadPowerSettings(PowerWait(wait)), SendOutcome::Sent);
+        QCOMPARE(rig.power.requestRead(PowerWait(wait)), SendOutcome::Sent);
         QCOMPARE(rig.port.written.last(), bytes("a900000000009a"));
         QCOMPARE(rig.link.state().rxSettleTicks, settle);
         QCOMPARE(rig.link.state().txPacingTicks, pacing);
         QVERIFY(rig.link.state().replyPending);
         // While held back, every guarded request is refused silently.
         if (pacing > 0) {
-            QCOMPARE(rig.power.ReadPowerSettings(PowerWait(wait)), SendOutcome::Busy);
-            QCOMPARE(rig.power.StartIrLearning(), SendOutcome::Busy);
-            QCOMPARE(rig.power.WritePowerSettings(QStringLiteral("10"), QStringLiteral("1"), {}, PowerWait(wait)).outcome,
+            QCOMPARE(rig.power.requestRead(PowerWait(wait)), SendOutcome::Busy);
+            QCOMPARE(rig.power.startIrLearning(), SendOutcome::Busy);
+            QCOMPARE(rig.power.requestWrite(QStringLiteral("10"), QStringLiteral("1"), {}, PowerWait(wait)).outcome,
                      SendOutcome::Busy);
             QCOMPARE(rig.port.written.size(), 1);
         }
@@ -443,7 +443,7 @@ private slots:
     {
         Rig rig;
         rig.arm(Decode::Skip);
-        QCOMPARE(rig.power.StartIrLearning(), SendOutcome::Sent);
+        QCOMPARE(rig.power.startIrLearning(), SendOutcome::Sent);
         QCOMPARE(rig.port.written, QList<QByteArray>{bytes("a5054d5a")});
         QVERIFY(!rig.link.state().skipNextDecode);
         QCOMPARE(rig.link.state().rxSettleTicks, 0);

@@ -59,18 +59,18 @@ private slots:
         }
         QVERIFY2(reference, "no '; Reference: ' line in the comment at the top");
 
-        const QString baud = ReadIniString(QStringLiteral("Option"), QStringLiteral("BaudRate"), path);
-        QVERIFY2(BaudIndexOf(baud), qPrintable(QStringLiteral("BaudRate '%1' is not in the table").arg(baud)));
+        const QString baud = readIniString(QStringLiteral("Option"), QStringLiteral("BaudRate"), path);
+        QVERIFY2(baudIndexOf(baud), qPrintable(QStringLiteral("BaudRate '%1' is not in the table").arg(baud)));
 
         int codes = 0;
         for (const QString &key : projector ? kProjectorKeys : kCameraKeys) {
-            const QString text = ReadIniString(QStringLiteral("Option"), key, path);
+            const QString text = readIniString(QStringLiteral("Option"), key, path);
             if (text.isEmpty()) {
                 // A projector needs both; a camera has what its maker publishes.
                 QVERIFY2(!projector, qPrintable(key + QStringLiteral(" missing")));
                 continue;
             }
-            const ParsedCode code = ParseHexCode(text);
+            const ParsedCode code = parseHexCode(text);
             QVERIFY2(!code.fault, qPrintable(QStringLiteral("%1 '%2' is no hex code").arg(key, text)));
             QVERIFY(code.bytes.size() >= 1 && code.bytes.size() <= kMaxCodeBytes);
             QCOMPARE(code.trimmed, text); // written as the window shows it: no stray blanks

@@ -46,7 +46,7 @@ private slots:
         folder.write(QStringLiteral("code.txt"), fortyEntries(entry) + "7F 09 forty-first\r\n");
         const QString path = folder.path() + QStringLiteral("/code.txt");
         KeyTables t;
-        QVERIFY(LoadKeyCodes(path, t));
+        QVERIFY(loadKeyCodes(path, t));
         QCOMPARE(int(t.keyCodes[0]), code);
         QCOMPARE(int(t.keyPacing[0]), pacing);
         QCOMPARE(keyName(path, 0), std::optional<QString>(name));

@@ -535,7 +535,7 @@ private slots:
         QTRY_VERIFY(!timer->isActive());
 
         CodeSlots &codeSlots = rig.window->codeDesk().codeSlots();
-        QCOMPARE(read ? codeSlots.ReadCodeSlot(1) : codeSlots.DeleteCodeSlot(1), SendOutcome::Sent);
+        QCOMPARE(read ? codeSlots.requestRead(1) : codeSlots.requestDelete(1), SendOutcome::Sent);
         rig.port.deliver(codeReply(3, bytes("0a01ff"), 3, 0, 1));
         QTRY_COMPARE(rig.window->statusText(), QStringLiteral("Communication Success"));
         QTRY_VERIFY(!timer->isActive());
@@ -565,7 +565,7 @@ private slots:
         rig.port.deliver(bytes("5a00ffa5"));
         QTRY_VERIFY(!timer->isActive());
         ServiceRequests service(rig.window->link());
-        QCOMPARE(serialWrite ? service.WriteSerial(5) : rig.window->codeDesk().codeSlots().ReadCodeSlot(2),
+        QCOMPARE(serialWrite ? service.writeSerial(5) : rig.window->codeDesk().codeSlots().requestRead(2),
                  SendOutcome::Sent);
         QVERIFY(timer->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(rig.desktop.messageTexts(), QStringList{QStringLiteral("System is Disconnected")}, 4000);

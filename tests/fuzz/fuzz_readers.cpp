@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     f.write(bytes);
     f.close();
     for (const char *key : {"BaudRate", "Open", "Close", "lamp_stop", ""})
-        if (ReadIniString(QStringLiteral("Option"), QLatin1String(key), file).size() > kIniValueMax)
+        if (readIniString(QStringLiteral("Option"), QLatin1String(key), file).size() > kIniValueMax)
             __builtin_trap();
     return 0;
 }

@@ -228,7 +228,7 @@ private slots:
         // A text of its own, so that a row's status is what its request left, not what was there;
         // set once the probe's exchange has quite ended (its wait runs on after a closed line).
         QTRY_VERIFY_WITH_TIMEOUT(rig.window->link().idle(), 5000);
-        rig.window->ShowStatus(kBefore);
+        rig.window->showStatus(kBefore);
 
         c.run(family);
         const bool backup = family == Family::BackupRead || family == Family::BackupWrite;
@@ -254,7 +254,7 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(rig.window->link().idle(), 5000);
         rig.desktop.messages.clear();
-        rig.window->ShowStatus(QString());
+        rig.window->showStatus(QString());
         if (family == Family::Key)
             c.run(Family::CodeRead, [&] { return rig.window->statusText() == QStringLiteral("Communication Success"); });
         else

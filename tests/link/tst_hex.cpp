@@ -30,7 +30,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, value);
-        QCOMPARE(Hex2Data(text), std::optional<int>(value));
+        QCOMPARE(hexToBytes(text), std::optional<int>(value));
     }
 
     void hexPairToByte_data()
@@ -50,13 +50,13 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, value);
-        QCOMPARE(HexPairToByte(text), std::optional<int>(value));
+        QCOMPARE(byteFromHexPair(text), std::optional<int>(value));
     }
 
     void emptyTextIsAnError()
     {
-        QVERIFY(!Hex2Data(u"").has_value());
-        QVERIFY(!HexPairToByte(u"").has_value());
+        QVERIFY(!hexToBytes(u"").has_value());
+        QVERIFY(!byteFromHexPair(u"").has_value());
     }
 
     void exactlyTheFamiliesFirstBytesBeginAReply()

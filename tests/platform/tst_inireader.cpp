@@ -45,7 +45,7 @@ private slots:
         QFETCH(QString, value);
         ProgramFolder folder;
         folder.write(QStringLiteral("model.ini"), ini);
-        QCOMPARE(ReadIniString(section, key, folder.path() + QStringLiteral("/model.ini")), value);
+        QCOMPARE(readIniString(section, key, folder.path() + QStringLiteral("/model.ini")), value);
     }
 
     // A library file written on Windows in a Chinese installation: GBK.
@@ -54,7 +54,7 @@ private slots:
         ProgramFolder folder;
         folder.write(QStringLiteral("model.ini"), "[Option]\r\nName=" + QByteArray::fromHex("b0aec6d5c9fa") + "\r\n");
         setWindowsCodePage(CodePage::Gbk);
-        const QString name = ReadIniString(QStringLiteral("Option"), QStringLiteral("Name"),
+        const QString name = readIniString(QStringLiteral("Option"), QStringLiteral("Name"),
                                            folder.path() + QStringLiteral("/model.ini"));
         setWindowsCodePage(CodePage::Windows1252);
         QCOMPARE(name, QString::fromUtf8("爱普生"));
@@ -62,9 +62,9 @@ private slots:
 
     void missingFileGivesEmpty()
     {
-        QCOMPARE(ReadIniString(QStringLiteral("Option"), QStringLiteral("Open"), QStringLiteral("/nonexistent/x.ini")),
+        QCOMPARE(readIniString(QStringLiteral("Option"), QStringLiteral("Open"), QStringLiteral("/nonexistent/x.ini")),
                  QString());
-        QCOMPARE(ReadIniString(QStringLiteral("Option"), QStringLiteral("Open"), QString()), QString());
+        QCOMPARE(readIniString(QStringLiteral("Option"), QStringLiteral("Open"), QString()), QString());
     }
 };
 

@@ -162,9 +162,9 @@ void BackupTransfer::onCompletion(const Completion &done)
         return;
     switch (done.kind) {
     case Completion::Kind::Answered:
-        if (state_ == State::Reading && done.reply[0] == frames::BackupPacket)
+        if (state_ == State::Reading && frames::familyOf(done.reply) == frames::BackupPacket)
             onPacket(done.reply);
-        else if (state_ == State::Writing && done.reply[0] == frames::BackupAck)
+        else if (state_ == State::Writing && frames::familyOf(done.reply) == frames::BackupAck)
             onAck(done.reply);
         else
             stop(BackupEvent::Check::Cut);

@@ -15,7 +15,7 @@ constexpr int kMaxBaudIndex = 9;
 constexpr int kReplyWaitTicks = 50;
 }
 
-ParsedCode ParseHexCode(const QString &text)
+ParsedCode parseHexCode(const QString &text)
 {
     // Blanks only (tabs and the like are not blanks here): the end first, then the start.
     qsizetype e = text.size();
@@ -46,7 +46,7 @@ ParsedCode ParseHexCode(const QString &text)
             end = t.size();
         const QStringView run = QStringView(t).mid(pos, end - pos);
         const QString pair = run.size() == 1 ? QLatin1Char('0') + run.toString() : run.toString();
-        const int value = run.isEmpty() || run.size() > 2 ? kBadHexPair : HexPairToByte(pair).value_or(kBadHexPair);
+        const int value = run.isEmpty() || run.size() > 2 ? kBadHexPair : byteFromHexPair(pair).value_or(kBadHexPair);
         if (value == kBadHexPair) {
             out.faultItem = run.toString();
             out.faultAt = out.bytes.size();
@@ -60,7 +60,7 @@ ParsedCode ParseHexCode(const QString &text)
     }
 }
 
-ParsedCode ParseAsciiCode(const QString &text)
+ParsedCode parseAsciiCode(const QString &text)
 {
     ParsedCode out;
     out.trimmed = text;
@@ -80,7 +80,7 @@ ParsedCode ParseAsciiCode(const QString &text)
     return out;
 }
 
-QString FormatCodeText(const QByteArray &bytes, int n, CodeForm form)
+QString formatCodeText(const QByteArray &bytes, int n, CodeForm form)
 {
     const QByteArray code = bytes.left(std::max(n, 0));
     if (form == CodeForm::Ascii)
@@ -193,14 +193,14 @@ SendOutcome CodeSlots::deleteSlot(std::uint8_t slot, AnswerHandler<bool> done)
                    answerWith<bool>([](Reply) { return true; }, std::move(done)));
 }
 
-WriteResult CodeSlots::WriteCodeSlot(std::uint8_t slot, std::uint8_t baudIndex, const QString &text, CodeForm form,
+WriteResult CodeSlots::requestWrite(std::uint8_t slot, std::uint8_t baudIndex, const QString &text, CodeForm form,
                                      CompletionHandler done)
 {
     if (link_.busy())
         return WriteResult{SendOutcome::Busy, std::nullopt, text};
     if (text.isEmpty())
         return WriteResult{SendOutcome::Refused, CodeFault::NotBytes, text};
-    const ParsedCode parsed = form == CodeForm::Hex ? ParseHexCode(text) : ParseAsciiCode(text);
+    const ParsedCode parsed = form == CodeForm::Hex ? parseHexCode(text) : parseAsciiCode(text);
     const QString box = form == CodeForm::Hex ? parsed.trimmed : text;
     if (parsed.fault)
         return WriteResult{SendOutcome::Refused, parsed.fault, box};
@@ -208,7 +208,7 @@ WriteResult CodeSlots::WriteCodeSlot(std::uint8_t slot, std::uint8_t baudIndex, 
                        std::nullopt, box};
 }
 
-SendOutcome CodeSlots::ReadCodeSlot(std::uint8_t slot, CompletionHandler done)
+SendOutcome CodeSlots::requestRead(std::uint8_t slot, CompletionHandler done)
 {
     const SendOutcome sent = request(slotRequestFrame(slot, SlotOperation::Read), kSlotReplies, std::move(done));
     if (sent == SendOutcome::Sent)
@@ -216,7 +216,7 @@ SendOutcome CodeSlots::ReadCodeSlot(std::uint8_t slot, CompletionHandler done)
     return sent;
 }
 
-SendOutcome CodeSlots::DeleteCodeSlot(std::uint8_t slot, CompletionHandler done)
+SendOutcome CodeSlots::requestDelete(std::uint8_t slot, CompletionHandler done)
 {
     const SendOutcome sent = request(slotRequestFrame(slot, SlotOperation::Delete), kSlotReplies, std::move(done));
     if (sent == SendOutcome::Sent)

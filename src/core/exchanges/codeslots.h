@@ -41,10 +41,10 @@ struct ParsedCode
     qsizetype items = 0;
 };
 
-ParsedCode ParseHexCode(const QString &text);
-ParsedCode ParseAsciiCode(const QString &text);
+ParsedCode parseHexCode(const QString &text);
+ParsedCode parseAsciiCode(const QString &text);
 // The first n bytes as a code text: "0A 01 FF" or the characters themselves.
-QString FormatCodeText(const QByteArray &bytes, int n, CodeForm form);
+QString formatCodeText(const QByteArray &bytes, int n, CodeForm form);
 
 enum class SlotOperation : std::uint8_t { Delete = 0x00, Read = 0x01 };
 QByteArray slotRequestFrame(std::uint8_t slot, SlotOperation op);
@@ -88,13 +88,13 @@ public:
 
     // By the code box's text. Each awaits a code reply or a write acknowledgement (a stand may
     // answer a delete with either), which goes to `done` when given.
-    WriteResult WriteCodeSlot(std::uint8_t slot, std::uint8_t baudIndex, const QString &text, CodeForm form,
+    WriteResult requestWrite(std::uint8_t slot, std::uint8_t baudIndex, const QString &text, CodeForm form,
                               CompletionHandler done = {});
-    SendOutcome ReadCodeSlot(std::uint8_t slot, CompletionHandler done = {});
-    SendOutcome DeleteCodeSlot(std::uint8_t slot, CompletionHandler done = {});
+    SendOutcome requestRead(std::uint8_t slot, CompletionHandler done = {});
+    SendOutcome requestDelete(std::uint8_t slot, CompletionHandler done = {});
 
-    CodeReply OnCodeReply(Reply r) const { return decodeCodeReply(r, asked_); }
-    WriteAck OnWriteAck(Reply r) const { return decodeWriteAck(r); }
+    CodeReply checkedCodeReply(Reply r) const { return decodeCodeReply(r, asked_); }
+    WriteAck writeAckOf(Reply r) const { return decodeWriteAck(r); }
 
     // The same exchanges by bytes, each ending in its answer: a read in the slot's code (which
     // must name that slot), a write in the stand's acknowledgement, a delete in whatever the

@@ -121,32 +121,32 @@ SendOutcome PowerSettings::writeValues(const PowerValues &values, AnswerHandler<
                    answerWith<PowerReply>(decodePowerReply, std::move(done)));
 }
 
-PowerSettings::WriteResult PowerSettings::WritePowerSettings(const QString &delayText, const QString &countText,
+PowerSettings::WriteResult PowerSettings::requestWrite(const QString &delayText, const QString &countText,
                                                              const PowerControls &controls, PowerWait wait)
 {
     WriteResult out{SendOutcome::Refused, checkPowerTexts(delayText, countText)};
     if (out.check.fault)
         return out;
-    out.outcome = WritePowerSettings(controls, wait);
+    out.outcome = requestWrite(controls, wait);
     return out;
 }
 
-SendOutcome PowerSettings::WritePowerSettings(const PowerControls &controls, PowerWait wait)
+SendOutcome PowerSettings::requestWrite(const PowerControls &controls, PowerWait wait)
 {
-    return WritePowerSettings(powerValuesOf(controls), wait);
+    return requestWrite(powerValuesOf(controls), wait);
 }
 
-SendOutcome PowerSettings::WritePowerSettings(const PowerValues &values, PowerWait wait)
+SendOutcome PowerSettings::requestWrite(const PowerValues &values, PowerWait wait)
 {
     return request(powerWriteFrame(values), wait);
 }
 
-SendOutcome PowerSettings::ReadPowerSettings(PowerWait wait)
+SendOutcome PowerSettings::requestRead(PowerWait wait)
 {
     return request(powerReadFrame(), wait);
 }
 
-SendOutcome PowerSettings::StartIrLearning()
+SendOutcome PowerSettings::startIrLearning()
 {
     Request r;
     r.frame = frames::keyCommand(frames::kIrLearningCode);

@@ -102,16 +102,16 @@ public:
         SendOutcome outcome;
         PowerCheck check;
     };
-    WriteResult WritePowerSettings(const QString &delayText, const QString &countText,
+    WriteResult requestWrite(const QString &delayText, const QString &countText,
                                    const PowerControls &controls, PowerWait wait);
     // The same with no boxes to check: the frame takes its values from the lists alone.
-    SendOutcome WritePowerSettings(const PowerControls &controls, PowerWait wait);
+    SendOutcome requestWrite(const PowerControls &controls, PowerWait wait);
     // The values as another stand reported them, byte for byte.
-    SendOutcome WritePowerSettings(const PowerValues &values, PowerWait wait);
-    SendOutcome ReadPowerSettings(PowerWait wait);
-    SendOutcome StartIrLearning();
+    SendOutcome requestWrite(const PowerValues &values, PowerWait wait);
+    SendOutcome requestRead(PowerWait wait);
+    SendOutcome startIrLearning();
 
-    PowerReply OnPowerReply(Reply r) const { return decodePowerReply(r); }
+    PowerReply powerReplyOf(Reply r) const { return decodePowerReply(r); }
 
     // The same by values, each ending in the stand's power reply.
     SendOutcome readValues(AnswerHandler<PowerReply> done);

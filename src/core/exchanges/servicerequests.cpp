@@ -40,7 +40,7 @@ QByteArray sensitivityFrame(bool set, int levelIndex)
     return QByteArray(f, 4);
 }
 
-SendOutcome ServiceRequests::WriteSerial(std::int32_t number, AnswerHandler<SerialReply> done)
+SendOutcome ServiceRequests::writeSerial(std::int32_t number, AnswerHandler<SerialReply> done)
 {
     Request r;
     r.frame = serialWriteFrame(number);
@@ -53,7 +53,7 @@ SendOutcome ServiceRequests::WriteSerial(std::int32_t number, AnswerHandler<Seri
     return link_.send(r, answerWith<SerialReply>(decodeSerialReply, std::move(done)));
 }
 
-SendOutcome ServiceRequests::ReadSerial(AnswerHandler<SerialReply> done)
+SendOutcome ServiceRequests::readSerial(AnswerHandler<SerialReply> done)
 {
     Request r;
     r.frame = serialReadFrame();
@@ -78,17 +78,17 @@ SendOutcome ServiceRequests::sensitivity(bool set, int levelIndex, AnswerHandler
     return link_.send(r, answerWith<std::optional<int>>(decodeSensitivityReply, std::move(done)));
 }
 
-SendOutcome ServiceRequests::ReadSensitivity(AnswerHandler<std::optional<int>> done)
+SendOutcome ServiceRequests::readSensitivity(AnswerHandler<std::optional<int>> done)
 {
     return sensitivity(false, 0, std::move(done));
 }
 
-SendOutcome ServiceRequests::SetSensitivity(int levelIndex, AnswerHandler<std::optional<int>> done)
+SendOutcome ServiceRequests::setSensitivity(int levelIndex, AnswerHandler<std::optional<int>> done)
 {
     return sensitivity(true, levelIndex, std::move(done));
 }
 
-SendOutcome ServiceRequests::InitIcCard()
+SendOutcome ServiceRequests::initIcCard()
 {
     Request r;
     r.frame = frames::keyCommand(kIcCardCode);

@@ -42,14 +42,14 @@ public:
     bool busy() const { return link_.busy(); }
 
     // Each may end in its answer; a serial number request waits only by its pacing.
-    SendOutcome WriteSerial(std::int32_t number, AnswerHandler<SerialReply> done = {});
-    SendOutcome ReadSerial(AnswerHandler<SerialReply> done = {});
-    SendOutcome ReadSensitivity(AnswerHandler<std::optional<int>> done = {});
-    SendOutcome SetSensitivity(int levelIndex, AnswerHandler<std::optional<int>> done = {});
-    SendOutcome InitIcCard();
+    SendOutcome writeSerial(std::int32_t number, AnswerHandler<SerialReply> done = {});
+    SendOutcome readSerial(AnswerHandler<SerialReply> done = {});
+    SendOutcome readSensitivity(AnswerHandler<std::optional<int>> done = {});
+    SendOutcome setSensitivity(int levelIndex, AnswerHandler<std::optional<int>> done = {});
+    SendOutcome initIcCard();
 
-    SerialReply OnSerialReply(Reply r) const { return decodeSerialReply(r); }
-    std::optional<int> OnSensitivityReply(Reply r) const { return decodeSensitivityReply(r); }
+    SerialReply serialReplyOf(Reply r) const { return decodeSerialReply(r); }
+    std::optional<int> sensitivityReplyOf(Reply r) const { return decodeSensitivityReply(r); }
 
 private:
     SendOutcome sensitivity(bool set, int levelIndex, AnswerHandler<std::optional<int>> done);

@@ -11,7 +11,7 @@
 
 namespace stand {
 
-QStringList ListBrands(const QString &root)
+QStringList listBrands(const QString &root)
 {
     if (root.isEmpty())
         return {};
@@ -47,10 +47,10 @@ LibraryModel readModel(const QString &brand, const QString &model, const QString
     if (read.refusal != FileRefusal::None)
         return m;
     const QString text = decodeFileText(read.data);
-    m.baudText = IniStringOf(text, kModelSection, kBaudRateKey);
-    m.baudIndex = BaudIndexOf(m.baudText);
-    m.open = IniStringOf(text, kModelSection, QStringLiteral("Open"));
-    m.close = IniStringOf(text, kModelSection, QStringLiteral("Close"));
+    m.baudText = iniStringOf(text, kModelSection, kBaudRateKey);
+    m.baudIndex = baudIndexOf(m.baudText);
+    m.open = iniStringOf(text, kModelSection, QStringLiteral("Open"));
+    m.close = iniStringOf(text, kModelSection, QStringLiteral("Close"));
     // The comment lines come before the section.
     for (const QString &raw : text.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
@@ -67,7 +67,7 @@ LibraryModel readModel(const QString &brand, const QString &model, const QString
 
 } // namespace
 
-QStringList ListModels(const QString &root, const QString &brand)
+QStringList listModels(const QString &root, const QString &brand)
 {
     QStringList models;
     for (const ModelEntry &entry : modelEntries(root, brand))
@@ -75,7 +75,7 @@ QStringList ListModels(const QString &root, const QString &brand)
     return models;
 }
 
-QString ModelFile(const QString &root, const QString &brand, const QString &model)
+QString libraryModelFile(const QString &root, const QString &brand, const QString &model)
 {
     if (root.isEmpty() || brand.isEmpty() || model.isEmpty())
         return {};
@@ -91,7 +91,7 @@ QString ModelFile(const QString &root, const QString &brand, const QString &mode
     return dir.filePath(exact);
 }
 
-std::optional<int> BaudIndexOf(const QString &text)
+std::optional<int> baudIndexOf(const QString &text)
 {
     for (int i = 0; i < kBaudRateCount; ++i)
         if (text == QLatin1String(kBaudLibraryTexts[static_cast<std::size_t>(i)]))
@@ -99,24 +99,24 @@ std::optional<int> BaudIndexOf(const QString &text)
     return std::nullopt;
 }
 
-std::optional<LibraryModel> ReadLibraryModel(const QString &root, const QString &brand, const QString &model)
+std::optional<LibraryModel> readLibraryModel(const QString &root, const QString &brand, const QString &model)
 {
-    if (!ListBrands(root).contains(brand) || !ListModels(root, brand).contains(model))
+    if (!listBrands(root).contains(brand) || !listModels(root, brand).contains(model))
         return std::nullopt;
-    return readModel(brand, model, ModelFile(root, brand, model));
+    return readModel(brand, model, libraryModelFile(root, brand, model));
 }
 
-QList<LibraryModel> ReadLibraryModels(const QString &root, const QString &brand)
+QList<LibraryModel> readLibraryModels(const QString &root, const QString &brand)
 {
     QList<LibraryModel> models;
-    if (!ListBrands(root).contains(brand))
+    if (!listBrands(root).contains(brand))
         return models;
     for (const ModelEntry &entry : modelEntries(root, brand))
         models.append(readModel(brand, entry.model, entry.file));
     return models;
 }
 
-std::optional<QString> ReadFunctionName(const QString &nameFile, int zone)
+std::optional<QString> readFunctionName(const QString &nameFile, int zone)
 {
     if (zone < 0)
         return std::nullopt;

@@ -22,14 +22,14 @@ inline const QString kModelSection = QStringLiteral("Option");
 inline const QString kBaudRateKey = QStringLiteral("BaudRate");
 
 // Every entry of the root but "." and "..", folders and plain files alike, sorted by name.
-QStringList ListBrands(const QString &root);
+QStringList listBrands(const QString &root);
 // The models of one brand folder: its *.ini files (any case) without their last four characters.
-QStringList ListModels(const QString &root, const QString &brand);
+QStringList listModels(const QString &root, const QString &brand);
 // The model file of a brand and model, whatever the case of its extension; empty when either
 // name is missing.
-QString ModelFile(const QString &root, const QString &brand, const QString &model);
+QString libraryModelFile(const QString &root, const QString &brand, const QString &model);
 // The baud index whose library text equals the text exactly.
-std::optional<int> BaudIndexOf(const QString &text);
+std::optional<int> baudIndexOf(const QString &text);
 // A projector model of the library: what the projector window's brand mode writes, and where the
 // codes come from.
 struct LibraryModel
@@ -40,14 +40,14 @@ struct LibraryModel
     QString open, close;          // power on and off, hex texts
     QString reference, address;   // the "; Reference:" and "; Address:" comment lines
 };
-// The model of a brand, named exactly as ListBrands and ListModels list them: nothing else is a
+// The model of a brand, named exactly as listBrands and listModels list them: nothing else is a
 // path into the library. nullopt when there is no such brand or model.
-std::optional<LibraryModel> ReadLibraryModel(const QString &root, const QString &brand, const QString &model);
+std::optional<LibraryModel> readLibraryModel(const QString &root, const QString &brand, const QString &model);
 // Every model of a brand in listing order, from one listing of its folder and one read of each
 // file; empty when there is no such brand.
-QList<LibraryModel> ReadLibraryModels(const QString &root, const QString &brand);
+QList<LibraryModel> readLibraryModels(const QString &root, const QString &brand);
 
 // Item zone (0..4) of a name file; nullopt when the file is missing or too short.
-std::optional<QString> ReadFunctionName(const QString &nameFile, int zone);
+std::optional<QString> readFunctionName(const QString &nameFile, int zone);
 
 } // namespace stand

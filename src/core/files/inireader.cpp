@@ -29,17 +29,17 @@ bool sameName(const QString &a, const QString &b)
 
 } // namespace
 
-QString ReadIniString(const QString &section, const QString &key, const QString &file)
+QString readIniString(const QString &section, const QString &key, const QString &file)
 {
     if (file.isEmpty())
         return {};
     const PlainFile read = readPlainFile(file, kTextFileLimit);
     if (read.refusal != FileRefusal::None)
         return {};
-    return IniStringOf(decodeFileText(read.data), section, key);
+    return iniStringOf(decodeFileText(read.data), section, key);
 }
 
-QString IniStringOf(const QString &text, const QString &section, const QString &key)
+QString iniStringOf(const QString &text, const QString &section, const QString &key)
 {
     bool inSection = false;
     for (QString line : text.split(u'\n')) {

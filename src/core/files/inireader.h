@@ -11,9 +11,9 @@ namespace stand {
 // blanks, lines starting with ';' are comments, and "" stands for a missing file, section or
 // key. QSettings is no use here: it gives commas, backslashes and '%' a meaning of their own.
 // The file is text as decodeFileText() takes it: UTF-8, or the run's Windows code page.
-QString ReadIniString(const QString &section, const QString &key, const QString &file);
+QString readIniString(const QString &section, const QString &key, const QString &file);
 // The same rule on a file's text already read, for callers that take several keys of one file.
-QString IniStringOf(const QString &text, const QString &section, const QString &key);
+QString iniStringOf(const QString &text, const QString &section, const QString &key);
 
 // What the reader hands back at most, as with a receive area of 10000 characters.
 inline constexpr int kIniValueMax = 9999;

@@ -7,7 +7,7 @@
 
 namespace stand {
 
-bool LoadKeyCodes(const QString &path, KeyTables &tables, KeyFileFault *fault)
+bool loadKeyCodes(const QString &path, KeyTables &tables, KeyFileFault *fault)
 {
     KeyFileFault found;
     auto failed = [&] {
@@ -23,8 +23,8 @@ bool LoadKeyCodes(const QString &path, KeyTables &tables, KeyFileFault *fault)
         const auto item = reader->next();
         if (!item)
             return failed();
-        const auto code = Hex2Data(QStringView(*item).mid(0, 2));
-        const auto pacing = Hex2Data(QStringView(*item).mid(3, 2));
+        const auto code = hexToBytes(QStringView(*item).mid(0, 2));
+        const auto pacing = hexToBytes(QStringView(*item).mid(3, 2));
         if (!code || !pacing) {
             found.line = reader->line();
             return failed();

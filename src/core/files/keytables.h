@@ -30,7 +30,7 @@ struct KeyFileFault
 
 // Fills the tables from the key-code file. False when the file is missing, has fewer than
 // 40 entries or an entry too short to hold a pacing value; the entries read so far stay.
-bool LoadKeyCodes(const QString &path, KeyTables &tables, KeyFileFault *fault = nullptr);
+bool loadKeyCodes(const QString &path, KeyTables &tables, KeyFileFault *fault = nullptr);
 
 // Characters 7 to 26 of entry e, read afresh from the file; nullopt when the file cannot be read
 // or has no entry e.

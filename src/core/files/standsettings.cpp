@@ -60,7 +60,7 @@ bool parseSlot(const QStringList &f, StandSettings &out)
         out.codes << s;
         return true;
     }
-    const auto baud = BaudIndexOf(f[2]);
+    const auto baud = baudIndexOf(f[2]);
     if (!baud || f.size() < 4 || f.size() > 3 + kMaxCodeBytes)
         return false;
     s.baudIndex = *baud;

@@ -18,7 +18,7 @@ std::optional<int> hexDigitValue(QChar c)
     return std::nullopt;
 }
 
-std::optional<int> Hex2Data(QStringView text)
+std::optional<int> hexToBytes(QStringView text)
 {
     if (text.isEmpty())
         return std::nullopt;
@@ -27,7 +27,7 @@ std::optional<int> Hex2Data(QStringView text)
     return high * 16 + low;
 }
 
-std::optional<int> HexPairToByte(QStringView text)
+std::optional<int> byteFromHexPair(QStringView text)
 {
     if (text.isEmpty())
         return std::nullopt;
