@@ -6,11 +6,14 @@
 # what scripts/windows-qt.sh needs to build Qt for Windows from source, and the X tools with which
 # the Wine tests click and take screenshots. The tests run the ser2net device server as users have
 # it; its package would also start a system service that serves the serial ports, so only its
-# libraries are installed and its program is unpacked into .deps/ser2net.
+# libraries are installed and its program is unpacked into .deps/ser2net. The same goes for
+# Prometheus, which the tests of standctl watch run (.deps/prometheus); headless Chromium loads
+# watch's status page. Qt HTTP Server's CMake package needs WebSockets' (qt6-websockets-dev), which
+# its Debian package does not pull in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
-          fonts-wqy-microhei xvfb xauth libgensio4 libyaml-0-2 ansible-core)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-httpserver-dev qt6-websockets-dev libgl-dev
+          fonts-wqy-microhei xvfb xauth libgensio4 libyaml-0-2 ansible-core chromium)
 for flag in "$@"; do
   case $flag in
     --fuzz) packages+=(clang-16 libclang-rt-16-dev) ;;
@@ -31,10 +34,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-if [ ! -x .deps/ser2net/usr/sbin/ser2net ]; then
-  echo "Unpacking ser2net into .deps/ser2net"
-  rm -rf .deps/ser2net && mkdir -p .deps/ser2net
-  (cd .deps && apt-get download -qq ser2net 2>/dev/null || { $sudo apt-get update -qq && apt-get download -qq ser2net; })
-  dpkg-deb -x .deps/ser2net_*.deb .deps/ser2net
-  rm -f .deps/ser2net_*.deb
-fi
+# A package's files under .deps/NAME, not installed: nothing of it runs as a service.
+unpack() {
+  local name=$1 program=$2
+  [ -x ".deps/$name/$program" ] && return 0
+  echo "Unpacking $name into .deps/$name"
+  rm -rf ".deps/$name" && mkdir -p ".deps/$name"
+  (cd .deps && apt-get download -qq "$name" 2>/dev/null || { $sudo apt-get update -qq && apt-get download -qq "$name"; })
+  dpkg-deb -x .deps/"$name"_*.deb ".deps/$name"
+  rm -f .deps/"$name"_*.deb
+}
+unpack ser2net usr/sbin/ser2net
+unpack prometheus usr/bin/prometheus

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QHostAddress>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -57,6 +58,9 @@ const QList<OptionRule> &optionRules()
         {"--to", true, {Job::Clone}},
         {"--model", true, {Job::CodeWrite}},
         {"--function", true, {Job::CodeWrite}},
+        {"--every", true, {Job::Watch}},
+        {"--listen", true, {Job::Watch}},
+        {"--language", true, {Job::Watch}},
     };
     return rules;
 }
@@ -562,6 +566,7 @@ constexpr CommandWords kCommands[]{
     {"ports", nullptr, Job::Ports, nullptr},         {"keys", nullptr, Job::Keys, nullptr},
     {"library", "brands", Job::LibraryBrands, nullptr}, {"library", "models", Job::LibraryModels, "BRAND"},
     {"library", "show", Job::LibraryShow, "BRAND/MODEL"},
+    {"watch", nullptr, Job::Watch, nullptr},
 };
 
 // Not a job: it prints a usage.
@@ -654,6 +659,8 @@ Text helpOf(const QString &group)
         return Text::CtlHelpKeys;
     if (group == QLatin1String("clone"))
         return Text::CtlHelpClone;
+    if (group == QLatin1String("watch"))
+        return Text::CtlHelpWatch;
     return Text::CtlUsage;
 }
 
@@ -744,6 +751,37 @@ std::optional<UsageError> parseArgument(Parser &p, const QString &argument, Comm
 std::optional<UsageError> parseCloneRoles(const Parser &p, Command &c);
 
 // The command's words and its argument, and the options only it takes.
+// How often, where the pages are served, and in which language the status page speaks.
+std::optional<UsageError> parseWatchOptions(const Parser &p, Command &c)
+{
+    const Catalogue &cat = p.cat;
+    constexpr int kMinEvery = 5, kMaxEvery = 24 * 3600;
+    if (const auto every = p.value("--every")) {
+        const auto seconds = integerValue(*every);
+        if (!seconds || *seconds < kMinEvery || *seconds > kMaxEvery)
+            return UsageError{cat(Text::CtlBadNumber).arg(QStringLiteral("--every")).arg(kMinEvery).arg(kMaxEvery).arg(*every)};
+        c.everySeconds = *seconds;
+    }
+    if (const auto listen = p.value("--listen")) {
+        // ADDRESS:PORT, an IPv6 address in brackets: [::1]:9817
+        const qsizetype colon = listen->lastIndexOf(QLatin1Char(':'));
+        QString address = listen->left(colon);
+        if (address.startsWith(QLatin1Char('[')) && address.endsWith(QLatin1Char(']')))
+            address = address.mid(1, address.size() - 2);
+        const auto port = integerValue(listen->mid(colon + 1));
+        if (colon < 0 || QHostAddress(address).isNull() || !port || *port < 1 || *port > 65535)
+            return UsageError{cat(Text::CtlBadListen).arg(*listen)};
+        c.listenAddress = address;
+        c.listenPort = quint16(*port);
+    }
+    if (const auto language = p.value("--language")) {
+        if (*language != QLatin1String("en") && *language != QLatin1String("zh"))
+            return UsageError{cat(Text::CtlBadLanguage).arg(*language)};
+        c.chinesePage = *language == QLatin1String("zh");
+    }
+    return std::nullopt;
+}
+
 std::optional<UsageError> parseCommandWords(Parser &p, Command &c)
 {
     const Catalogue &cat = p.cat;
@@ -794,6 +832,8 @@ std::optional<UsageError> parseCommandWords(Parser &p, Command &c)
         return parseCodeWrite(p, c);
     if (c.job == Job::PowerWrite)
         return parsePowerWrite(p, c);
+    if (c.job == Job::Watch)
+        return parseWatchOptions(p, c);
     return std::nullopt;
 }
 

@@ -30,7 +30,7 @@ enum ExitStatus : int {
 
 enum class Job { Probe, Key, CodeWrite, CodeRead, CodeDelete, PowerRead, PowerWrite, BackupRead, BackupWrite, Ports,
                  SerialRead, SerialWrite, SensitivityRead, SensitivityWrite, LibraryBrands, LibraryModels,
-                 LibraryShow, Keys, Clone, CodeBytes };
+                 LibraryShow, Keys, Clone, CodeBytes, Watch };
 
 // A command line taken apart and checked: everything the stands will be sent is known before a
 // port opens.
@@ -70,6 +70,12 @@ struct Command
     bool withCodes = false; // the code slots and power settings too, in the file beside it
     bool force = false;     // a write of another packet count than the stand's memory
     StandSettings settings; // backup write --with-codes: what that file holds
+
+    // watch
+    int everySeconds = 60;
+    QString listenAddress = QStringLiteral("127.0.0.1");
+    quint16 listenPort = 9817;
+    bool chinesePage = false; // the status page's language
 };
 
 struct UsageError

@@ -9,6 +9,9 @@
 #include "standctl/commandline.h"
 #include "standctl/report.h"
 #include "standctl/standsession.h"
+#ifdef STAND_WITH_WATCH
+#include "standctl/watch/watchservice.h"
+#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -151,5 +154,14 @@ int main(int argc, char **argv)
     }
     if (command.verbose)
         QLoggingCategory::setFilterRules(QStringLiteral("stand.link.debug=true\nstand.port.info=true"));
+    if (command.job == Job::Watch) {
+#ifdef STAND_WITH_WATCH
+        return runWatch(app, cat, command,
+                        [&] { return parseCommandLine(app.arguments().mid(1), cat, keyFile); });
+#else
+        std::fprintf(stderr, "%s%s\n", qPrintable(cat(Text::CtlErrorPrefix)), qPrintable(cat(Text::CtlWatchUnavailable)));
+        return ExitUsage;
+#endif
+    }
     return runStands(app, cat, command);
 }

@@ -223,6 +223,7 @@ void StandSession::send()
     case Job::LibraryShow:
     case Job::Keys:
     case Job::CodeBytes:
+    case Job::Watch: // a service of its own
     case Job::Clone: // answered without a stand, or planned as other steps
         finish(ExitUsage, {});
         break;

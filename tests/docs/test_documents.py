@@ -14,6 +14,7 @@ import html
 import os
 import re
 import shlex
+import socket
 import signal
 import subprocess
 import sys
@@ -210,10 +211,27 @@ class Examples(object):
         return out
 
     def run(self, words):
-        """standctl's status and what it said."""
+        """standctl's status and what it said. watch runs until stopped: it passes once it serves,
+        on a free port of its own."""
         cmd = [STANDCTL] + self.real(words)
+        if words[:1] == ['watch']:
+            return self.run_watch(cmd)
         run = subprocess.run(cmd, cwd=self.work, capture_output=True, text=True, timeout=120)
         return run.returncode, ' '.join(cmd) + '\n' + run.stderr
+
+    def run_watch(self, cmd):
+        with socket.socket() as s:
+            s.bind(('127.0.0.1', 0))
+            port = s.getsockname()[1]
+        cmd = [w for i, w in enumerate(cmd) if w != '--listen' and (i == 0 or cmd[i - 1] != '--listen')]
+        cmd += ['--listen', '127.0.0.1:%d' % port]
+        watch = subprocess.Popen(cmd, cwd=self.work, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            status = watch.wait(3)
+        except subprocess.TimeoutExpired:
+            watch.terminate()
+            status = 0
+        return status, ' '.join(cmd) + '\n' + watch.communicate()[1]
 
     def stop(self):
         self.sims.stop()

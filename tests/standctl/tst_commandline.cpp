@@ -631,6 +631,45 @@ private slots:
         QTest::newRow("backup write, cut off")
             << "backup write @CUT --port /dev/p" << 1
             << "cut.bin: The file is 1000 bytes long, not a whole number of 512-byte packages";
+        QTest::newRow("watch, no stands") << "watch" << 2 << "no --port or --stands given";
+        QTest::newRow("watch, every second") << "watch --every 1 --port /dev/p" << 2 << "--every takes a whole number 5..86400, not 1";
+        QTest::newRow("watch, listen without port") << "watch --listen 127.0.0.1 --port /dev/p" << 2
+                                                    << "--listen takes ADDRESS:PORT";
+        QTest::newRow("watch, listen on a name") << "watch --listen localhost:9817 --port /dev/p" << 2
+                                                 << "--listen takes ADDRESS:PORT";
+        QTest::newRow("watch, port 0") << "watch --listen 127.0.0.1:0 --port /dev/p" << 2 << "--listen takes ADDRESS:PORT";
+        QTest::newRow("watch, language") << "watch --language fr --port /dev/p" << 2 << "--language takes en or zh, not fr";
+        QTest::newRow("watch option elsewhere") << "probe --every 60 --port /dev/p" << 2 << "unknown option: --every";
+    }
+
+    // watch's own options, and what it takes without them.
+    void watchOptions_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("every");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("chinese");
+        QTest::newRow("defaults") << "watch --port /dev/p" << 60 << "127.0.0.1" << 9817 << false;
+        QTest::newRow("all given") << "watch --every 300 --listen 0.0.0.0:9100 --language zh --port /dev/p" << 300
+                                   << "0.0.0.0" << 9100 << true;
+        QTest::newRow("IPv6") << "watch --listen [::1]:9817 --port /dev/p" << 60 << "::1" << 9817 << false;
+    }
+    void watchOptions()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, every);
+        QFETCH(QString, address);
+        QFETCH(int, port);
+        QFETCH(bool, chinese);
+        const ParseResult r = parseCommandLine(split(line), kCat, keyFile());
+        const auto *c = std::get_if<Command>(&r);
+        QVERIFY(c);
+        QCOMPARE(c->job, Job::Watch);
+        QCOMPARE(c->everySeconds, every);
+        QCOMPARE(c->listenAddress, address);
+        QCOMPARE(int(c->listenPort), port);
+        QCOMPARE(c->chinesePage, chinese);
     }
     void badLines()
     {
@@ -654,7 +693,7 @@ private slots:
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("suggestion"); // empty: none
         QTest::addColumn<QString>("commands");
-        const QString all = QStringLiteral("probe, key, code, power, backup, clone, serial, sensitivity, ports, keys, library, help");
+        const QString all = QStringLiteral("probe, key, code, power, backup, clone, serial, sensitivity, ports, keys, library, watch, help");
         QTest::newRow("a letter left out") << "prbe --port /dev/p" << "prbe" << "probe" << all;
         QTest::newRow("two letters swapped") << "backup raed -o x.bin --port /dev/p" << "backup raed" << "backup read"
                                              << "backup read, backup write";
@@ -893,7 +932,7 @@ private slots:
         QTest::addColumn<QString>("option");
         QSet<QString> options;
         static const QRegularExpression optionWord(QStringLiteral("(?<![\\w-])(--?[a-z][a-z-]*)"));
-        for (const char *group : {"", "probe", "key", "code", "power", "backup", "ports", "serial", "library", "keys", "clone"}) {
+        for (const char *group : {"", "probe", "key", "code", "power", "backup", "ports", "serial", "library", "keys", "clone", "watch"}) {
             const ParseResult r = parseCommandLine(split(QLatin1String(group) + QStringLiteral(" --help")), kCat, keyFile());
             QVERIFY(std::holds_alternative<HelpRequest>(r));
             auto it = optionWord.globalMatch(std::get<HelpRequest>(r).text);
