@@ -133,10 +133,18 @@ class Run:
 
 
 def standctl(*args):
-    start = time.monotonic()
-    proc = subprocess.run([WINE, str(BIN / 'standctl.exe'), *args], env=wine_env(), capture_output=True,
-                          timeout=180, preexec_fn=die_with_parent)
-    return Run(proc, time.monotonic() - start)
+    """standctl.exe's run. Now and then Wine 8 ends a program's Linux process with SIGKILL as the
+    program exits, after it has done its work and printed its summary (seen in two of about ten
+    runs of this test, on two different calls): that status is Wine's, not the program's, so
+    such a run goes once more, and the test judges the second."""
+    for attempt in (1, 2):
+        start = time.monotonic()
+        proc = subprocess.run([WINE, str(BIN / 'standctl.exe'), *args], env=wine_env(), capture_output=True,
+                              timeout=180, preexec_fn=die_with_parent)
+        if proc.returncode != -signal.SIGKILL or attempt == 2:
+            return Run(proc, time.monotonic() - start)
+        print(f'  Wine killed standctl.exe {" ".join(args)} as it ended '
+              f'({len(proc.stdout)} bytes of output): run again', flush=True)
 
 
 class Simulator:
