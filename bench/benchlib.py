@@ -20,6 +20,18 @@ def start_sim(build, baud, transport="tcp", memory=None, packets=120, extra=()):
     return p, p.stdout.readline().strip()
 
 
+def start_stands(build, baud, count, memory_pattern=None, packets=120, extra=()):
+    """One simulator of `count` stands, each on a free TCP port of its own, serving the memory
+    file `memory_pattern` names with {n} (1..count) when given; returns the process and the
+    stands' devices in order."""
+    args = [binary(build, "stand-sim"), "--baud", str(baud), "--packets", str(packets), *extra,
+            "--tcp-stands", str(count), "0"]
+    if memory_pattern:
+        args += ["--memory", memory_pattern]
+    p = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    return p, [p.stdout.readline().strip() for _ in range(count)]
+
+
 def stop(processes):
     for p in processes:
         p.kill()

@@ -3,7 +3,7 @@
 #include "platform/linkdriver.h"
 
 #include "core/link/linkengine.h"
-#include "platform/serialport.h"
+#include "platform/routedserialport.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -34,6 +34,29 @@ void LinkDriver::drive(std::function<void()> tick)
     driven_.push_back({std::move(tick), {}});
 }
 
+void LinkDriver::drainAtTicks(RoutedSerialPort &port)
+{
+    port.setPolled(true);
+    drained_.emplace_back(&port);
+}
+
+void LinkDriver::drainPorts()
+{
+    polledPorts_.clear();
+    polledLines_.clear();
+    for (const QPointer<RoutedSerialPort> &port : drained_)
+        if (const TcpTransport *line = port ? port->polledLine() : nullptr) {
+            polledPorts_.push_back(port);
+            polledLines_.push_back(line);
+        }
+    if (polledLines_.empty())
+        return;
+    const std::vector<bool> readable = TcpTransport::readable(polledLines_);
+    for (std::size_t i = 0; i < polledPorts_.size(); ++i)
+        if (readable[i])
+            polledPorts_[i]->drain();
+}
+
 void LinkDriver::start()
 {
     asleep_ = false;
@@ -42,6 +65,7 @@ void LinkDriver::start()
 
 void LinkDriver::tick()
 {
+    drainPorts();
     for (const Driven &d : driven_)
         d.tick();
     if (std::all_of(driven_.begin(), driven_.end(), [](const Driven &d) { return d.idle && d.idle(); })) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <vector>
 
@@ -11,7 +12,9 @@ class QTimer;
 namespace stand {
 
 class LinkEngine;
+class RoutedSerialPort;
 class SerialPort;
+class TcpTransport;
 
 // Drives the links of a front end from one 20 ms timer, which only calls their ticks. It
 // sleeps while every link it drives is idle, and anything that gives a link work wakes it;
@@ -32,6 +35,10 @@ public:
     // Ticks something that holds links of its own (a stand's session), which never lets the
     // timer sleep.
     void drive(std::function<void()> tick);
+    // Takes the port's bytes at each tick, before the ticks, instead of as they arrive: a
+    // process with many ports wakes once a tick, not at every arrival on every port. The link
+    // sees the same bytes before the same tick. Only for a timer that never sleeps.
+    void drainAtTicks(RoutedSerialPort &port);
 
     void start();
     // The timer, as tests find it by its object name.
@@ -47,6 +54,11 @@ private:
         std::function<bool()> idle; // empty: never idle
     };
     std::vector<Driven> driven_;
+    void drainPorts();
+    std::vector<QPointer<RoutedSerialPort>> drained_;
+    // The tick's polled ports and their lines; members, so that a tick allocates nothing.
+    std::vector<RoutedSerialPort *> polledPorts_;
+    std::vector<const TcpTransport *> polledLines_;
     QTimer *timer_;
     bool asleep_ = false;
 };

@@ -45,6 +45,13 @@ public:
     const OpenFailure &failure() const { return failure_; }
     QString errorString() const { return failure_.reason; }
 
+    // A device server's bytes wait in the system until drain() takes them, instead of being
+    // read as they arrive (TcpTransport::setPolled); a serial device is read as before. For a
+    // driver that drains its ports at every tick (LinkDriver::drainAtTicks).
+    void setPolled(bool polled) { server_.setPolled(polled); }
+    // The line is open and is read only at drain(): this transport.
+    const TcpTransport *polledLine() const { return isOpen() && onServer() && server_.polled() ? &server_ : nullptr; }
+
     // How long a connection to a device server may take to come up.
     static constexpr int kConnectMs = TcpTransport::kConnectMs;
     void setConnectTimeout(int ms) { server_.setConnectTimeout(ms); }

@@ -4,13 +4,18 @@
 
 #include "core/link/hex.h"
 
+#include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QUrl>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <poll.h>
+#include <sys/socket.h>
+#endif
 #ifdef Q_OS_LINUX
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <sys/socket.h>
 #endif
 #ifdef Q_OS_WIN
 #include <winsock2.h>
@@ -47,6 +52,52 @@ void acknowledgeAtOnce(QTcpSocket *socket, bool connecting)
     Q_UNUSED(connecting);
 #endif
 }
+
+// A read of a quiet socket's descriptor, which Qt keeps non-blocking: the bytes read (0 when
+// none were waiting), and whether the server has closed the connection or it failed.
+qint64 readDescriptor(qintptr fd, char *buf, qint64 size, bool &ended)
+{
+#ifdef Q_OS_WIN
+    const int n = ::recv(SOCKET(fd), buf, int(size), 0);
+    if (n == SOCKET_ERROR) {
+        ended = ::WSAGetLastError() != WSAEWOULDBLOCK;
+        return 0;
+    }
+#else
+    ssize_t n;
+    do
+        n = ::recv(int(fd), buf, std::size_t(size), MSG_DONTWAIT);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        ended = errno != EAGAIN && errno != EWOULDBLOCK;
+        return 0;
+    }
+#endif
+    ended = n == 0;
+    return n;
+}
+
+// A write to a quiet socket's descriptor: the bytes taken (0 when none fit), -1 on a failure.
+qint64 writeDescriptor(qintptr fd, const char *data, qint64 size)
+{
+#ifdef Q_OS_WIN
+    const int n = ::send(SOCKET(fd), data, int(size), 0);
+    if (n == SOCKET_ERROR)
+        return ::WSAGetLastError() == WSAEWOULDBLOCK ? 0 : -1;
+#else
+    ssize_t n;
+    do
+        n = ::send(int(fd), data, std::size_t(size), MSG_NOSIGNAL | MSG_DONTWAIT);
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+#endif
+    return n;
+}
+
+// What one drain of a quiet socket reads at most: a line that floods is read on at the next.
+constexpr qint64 kQuietReadChunk = 4096;
+constexpr int kQuietReadChunks = 16;
 
 } // namespace
 
@@ -108,6 +159,8 @@ void TcpTransport::close()
 {
     connectTimer_.stop();
     connected_ = false;
+    quiet_ = false;
+    readNotifier_ = nullptr;
     telnet_.reset();
     if (!socket_)
         return;
@@ -128,16 +181,111 @@ bool TcpTransport::write(const QByteArray &frame)
     if (!isOpen())
         return false;
     const QByteArray wire = telnet_ ? TelnetComPort::encode(frame) : frame;
-    const bool ok = socket_->write(wire) == wire.size();
+    // A quiet line writes past Qt's buffer, whose notifier would wake the loop twice a frame;
+    // what does not fit, or comes after bytes Qt still holds, goes through Qt.
+    qint64 sent = 0;
+    if (quiet_ && socket_->bytesToWrite() == 0) {
+        sent = writeDescriptor(socket_->socketDescriptor(), wire.constData(), wire.size());
+        if (sent < 0) {
+            qCDebug(lcPort) << "write failed";
+            emit failed();
+            return false;
+        }
+        if (sent == wire.size())
+            return true;
+    }
+    const bool ok = socket_->write(wire.constData() + sent, wire.size() - sent) == wire.size() - sent;
     socket_->flush(); // on its way now, not at the next turn of the event loop
     return ok;
 }
 
 void TcpTransport::drain()
 {
+    if (!isOpen())
+        return;
+    if (quiet_) {
+        readQuietly();
+        return;
+    }
     // Does not wait: reads what has arrived and emits readyRead from here.
-    if (isOpen())
-        socket_->waitForReadyRead(0);
+    socket_->waitForReadyRead(0);
+}
+
+std::vector<bool> TcpTransport::readable(const std::vector<const TcpTransport *> &lines)
+{
+    // A line that Qt reads, or whose buffer holds bytes already, is drained regardless.
+    std::vector<bool> out(lines.size(), true);
+    std::vector<std::size_t> looked;
+    std::vector<pollfd> fds;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TcpTransport *line = lines[i];
+        if (!line->quiet_ || !line->isOpen() || line->socket_->bytesAvailable() > 0)
+            continue;
+        looked.push_back(i);
+#ifdef Q_OS_WIN
+        fds.push_back(pollfd{SOCKET(line->socket_->socketDescriptor()), POLLRDNORM, 0});
+#else
+        fds.push_back(pollfd{int(line->socket_->socketDescriptor()), POLLIN, 0});
+#endif
+    }
+    if (fds.empty())
+        return out;
+#ifdef Q_OS_WIN
+    const int n = ::WSAPoll(fds.data(), ULONG(fds.size()), 0);
+#else
+    const int n = ::poll(fds.data(), nfds_t(fds.size()), 0);
+#endif
+    if (n >= 0)
+        for (std::size_t k = 0; k < looked.size(); ++k)
+            out[looked[k]] = fds[k].revents != 0;
+    return out;
+}
+
+void TcpTransport::becomeOpen()
+{
+    connected_ = true;
+    if (polled_)
+        silence();
+    emit opened();
+}
+
+// Qt's socket has no switch for its read notifications; its own read notifier, a child of the
+// socket, is turned off. Where there is none to be found the line reads as its bytes arrive.
+void TcpTransport::silence()
+{
+    if (!readNotifier_) {
+        const auto notifiers = socket_->findChildren<QSocketNotifier *>();
+        for (QSocketNotifier *n : notifiers)
+            if (n->type() == QSocketNotifier::Read && n->socket() == socket_->socketDescriptor())
+                readNotifier_ = n;
+    }
+    quiet_ = readNotifier_ != nullptr;
+    if (quiet_)
+        readNotifier_->setEnabled(false);
+}
+
+void TcpTransport::readQuietly()
+{
+    // Qt's buffer holds bytes only if something turned its notifier on again; they came first.
+    QByteArray bytes;
+    if (socket_->bytesAvailable() > 0) {
+        bytes = socket_->readAll();
+        silence();
+    }
+    bool ended = false;
+    char buf[kQuietReadChunk];
+    for (int i = 0; i < kQuietReadChunks && !ended; ++i) {
+        const qint64 n = readDescriptor(socket_->socketDescriptor(), buf, sizeof buf, ended);
+        bytes.append(buf, n);
+        if (n < kQuietReadChunk)
+            break;
+    }
+    if (!bytes.isEmpty())
+        take(std::move(bytes));
+    if (ended && socket_) {
+        qCDebug(lcPort) << "the server closed the connection, or it failed";
+        emit failed();
+    }
 }
 
 void TcpTransport::onConnected()
@@ -153,13 +301,19 @@ void TcpTransport::onConnected()
         socket_->flush();
         return;
     }
-    connected_ = true;
-    emit opened();
+    becomeOpen();
 }
 
 void TcpTransport::onReadyRead()
 {
-    QByteArray bytes = socket_->readAll();
+    take(socket_->readAll());
+    // Notified all the same: the notifier goes off again.
+    if (quiet_ && socket_)
+        silence();
+}
+
+void TcpTransport::take(QByteArray bytes)
+{
     acknowledgeAtOnce(socket_, false);
     if (telnet_) {
         const TelnetComPort::Decoded d = telnet_->decode(bytes);
@@ -174,9 +328,8 @@ void TcpTransport::onReadyRead()
                 fail(OpenFailure::Cause::LineSettings, *refusal);
             } else if (telnet_->lineSet()) {
                 connectTimer_.stop();
-                connected_ = true;
                 qCInfo(lcPort) << "line set by the device server:" << telnet_->confirmed();
-                emit opened();
+                becomeOpen();
             }
             return;
         }

@@ -6,9 +6,12 @@
 #include "platform/transport.h"
 
 #include <QAbstractSocket>
+#include <QPointer>
 #include <QTimer>
 #include <optional>
+#include <vector>
 
+class QSocketNotifier;
 class QTcpSocket;
 
 namespace stand {
@@ -40,7 +43,18 @@ public:
     void close() override;
     bool isOpen() const override;
     bool write(const QByteArray &frame) override;
+    // Reads what has arrived; on a polled line that is the only way its bytes are read.
     void drain() override;
+
+    // Once open, a polled line takes no bytes as they arrive: they wait in the system until
+    // drain(), so that a process with many lines, which drains them all at its tick, wakes at
+    // the tick and not at every arrival. Set before open().
+    void setPolled(bool polled) { polled_ = polled; }
+    // The line is open and takes its bytes only at drain().
+    bool polled() const { return isOpen() && quiet_; }
+    // Which of these polled lines have something for drain() (bytes, or the server's closing),
+    // in one look at all of them, rather than a read of each; true also where it cannot tell.
+    static std::vector<bool> readable(const std::vector<const TcpTransport *> &lines);
 
     static constexpr int kConnectMs = 3000;
     void setConnectTimeout(int ms) { connectMs_ = ms; }
@@ -51,6 +65,13 @@ private:
     void onReadyRead();
     void onError(QAbstractSocket::SocketError error);
     void fail(OpenFailure::Cause cause, const QString &reason);
+    // The line is open: say so, and on a polled line stop the arrivals' notifications.
+    void becomeOpen();
+    void silence();
+    // Reads the descriptor itself; the line is quiet.
+    void readQuietly();
+    // Bytes from the server: Telnet taken out, the acknowledgement renewed, the rest passed on.
+    void take(QByteArray bytes);
 
     // A new socket for each connection: one given up on, with its own signals still on the way
     // (possibly from the middle of its own emission), stays apart from the next.
@@ -60,6 +81,10 @@ private:
     int connectMs_ = kConnectMs;
     QString device_;
     std::optional<TelnetComPort> telnet_;
+    bool polled_ = false;
+    // The socket's own read notifier, off while the line is quiet.
+    QPointer<QSocketNotifier> readNotifier_;
+    bool quiet_ = false;
 };
 
 } // namespace stand

@@ -98,8 +98,11 @@ int runStands(QCoreApplication &app, const Catalogue &cat, const Command &comman
         });
     }
 
-    // One timer ticks every link: all stands in one event loop.
+    // One timer ticks every link: all stands in one event loop. It takes every port's bytes
+    // at its tick, so that many stands do not wake the loop at every arrival.
     LinkDriver driver;
+    for (RoutedSerialPort *port : ports)
+        driver.drainAtTicks(*port);
     driver.drive([&] {
         bool all = true;
         for (StandSession *s : sessions) {

@@ -63,6 +63,25 @@ public:
                 return {};
         return QString::fromLocal8Bit(proc_.readLine()).trimmed();
     }
+    // The addresses of a simulator of many stands, a line each; fewer when it stopped short.
+    QStringList devices(int n)
+    {
+        QStringList out;
+        while (out.size() < n) {
+            const QString d = device();
+            if (d.isEmpty())
+                break;
+            out << d;
+        }
+        return out;
+    }
+    // Waits for it to end by itself; its exit status, -1 when it did not end or crashed.
+    int exitStatus()
+    {
+        if (!proc_.waitForFinished(5000) || proc_.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return proc_.exitCode();
+    }
     // Everything it has logged so far.
     QString log()
     {

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Stand console team
 #include "fakes.h"
 #include "hangingserver.h"
+#include "platform/linkdriver.h"
 #include "platform/portdiscovery.h"
 #include "platform/routedserialport.h"
 #include "platform/settingsstore.h"
@@ -39,6 +40,19 @@ QStringList devicesOf(const QList<PresentPort> &ports)
         out << p.device;
     return out;
 }
+
+// Ticks as standctl does, draining the port at each tick when it is polled.
+struct Ticks
+{
+    explicit Ticks(RoutedSerialPort &port, bool polled)
+    {
+        if (polled)
+            driver.drainAtTicks(port);
+        driver.drive([] {});
+        driver.start();
+    }
+    LinkDriver driver;
+};
 } // namespace
 
 class TestSerialPort : public QObject
@@ -234,15 +248,20 @@ private slots:
     void deviceServerDropsTheConnection_data()
     {
         QTest::addColumn<bool>("serverStays");
-        QTest::newRow("server still listening") << true;
-        QTest::newRow("server gone") << false;
+        QTest::addColumn<bool>("polled"); // read at the ticks only
+        QTest::newRow("server still listening") << true << false;
+        QTest::newRow("server gone") << false << false;
+        QTest::newRow("server still listening, polled") << true << true;
+        QTest::newRow("server gone, polled") << false << true;
     }
     void deviceServerDropsTheConnection()
     {
         QFETCH(bool, serverStays);
+        QFETCH(bool, polled);
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
         RoutedSerialPort port;
+        Ticks ticks(port, polled);
         QSignalSpy lost(&port, &SerialPort::lost);
         QSignalSpy received(&port, &SerialPort::received);
         QSignalSpy opened(&port, &SerialPort::opened);
@@ -275,6 +294,45 @@ private slots:
             QVERIFY(!port.isOpen());
             QVERIFY(!port.write(QByteArray::fromHex("a500005a")));
         }
+    }
+
+    // A polled line leaves what arrives in the system until it is drained, so that the event
+    // loop does not wake for it; the drain hands over all of it at once, and finds a server
+    // that has closed.
+    void polledLineTakesBytesWhenDrained()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        RoutedSerialPort port;
+        port.setPolled(true);
+        QSignalSpy received(&port, &SerialPort::received);
+        QSignalSpy opened(&port, &SerialPort::opened);
+        QSignalSpy lost(&port, &SerialPort::lost);
+        port.openDevice(QStringLiteral("tcp://127.0.0.1:%1").arg(server.serverPort()));
+        QVERIFY(server.waitForNewConnection(3000));
+        QTRY_COMPARE(opened.size(), 1);
+        QVERIFY(port.polledLine());
+        QTcpSocket *peer = server.nextPendingConnection();
+        for (const char *piece : {"5a", "00", "ff", "a5"}) {
+            peer->write(QByteArray::fromHex(piece));
+            peer->flush();
+        }
+        QTest::qWait(100); // the event loop runs, and hears nothing of the line
+        QCOMPARE(received.size(), 0);
+        port.drain();
+        QCOMPARE(received.size(), 1);
+        QCOMPARE(received[0][0].toByteArray(), QByteArray::fromHex("5a00ffa5"));
+        port.drain();
+        QCOMPARE(received.size(), 1);
+
+        port.replyDecoded();
+        port.setReconnectWindow(0); // a server that is gone is lost at once
+        server.close();
+        peer->abort();
+        QTest::qWait(100);
+        QCOMPARE(lost.size(), 0);
+        port.drain();
+        QTRY_COMPARE(lost.size(), 1);
     }
 
     // A server that takes the connection and drops it before the stand has answered serves
@@ -464,10 +522,11 @@ private slots:
     void rfc2217Server_data()
     {
         QTest::addColumn<QByteArray>("answers"); // the server's answer to the client's first bytes
-        QTest::addColumn<int>("cause");           // -1: opens
+        QTest::addColumn<int>("cause");           // -1: opens; -2: opens, and is polled
         QTest::addColumn<QString>("reason");
         const QByteArray confirmed = QByteArray::fromHex("fffd2c fffa2c6500002580fff0 fffa2c6608fff0 fffa2c6701fff0 fffa2c6801fff0");
         QTest::newRow("confirms 9600 8N1") << confirmed << -1 << "";
+        QTest::newRow("confirms 9600 8N1, polled") << confirmed << -2 << "";
         QTest::newRow("refuses the option") << QByteArray::fromHex("fffe2c") << int(OpenFailure::Cause::LineSettings) << "refused";
         QTest::newRow("keeps 115200") << QByteArray::fromHex("fffd2c fffa2c650001c200fff0") << int(OpenFailure::Cause::LineSettings)
                                       << "115200 instead of 9600";
@@ -483,6 +542,7 @@ private slots:
         QVERIFY(server.listen(QHostAddress::LocalHost));
         RoutedSerialPort port;
         port.setConnectTimeout(500);
+        Ticks ticks(port, cause == -2);
         QSignalSpy opened(&port, &SerialPort::opened);
         QSignalSpy failed(&port, &SerialPort::openFailed);
         QByteArray replies;
@@ -504,6 +564,7 @@ private slots:
         }
         QTRY_COMPARE(opened.size(), 1);
         QVERIFY(port.isOpen());
+        QCOMPARE(port.polledLine() != nullptr, cause == -2);
         QVERIFY(port.write(QByteArray::fromHex("a9ff00ff9a")));
         QByteArray wire;
         QTRY_VERIFY((wire += peer->readAll()).endsWith(QByteArray::fromHex("a9ffff00ffff9a")));

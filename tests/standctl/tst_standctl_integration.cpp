@@ -12,7 +12,9 @@
 #include <QTcpSocket>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -170,6 +172,62 @@ private slots:
         QCOMPARE(objects.size(), 2);
         QCOMPARE(QJsonDocument::fromJson(objects[1].toUtf8()).object().value(QLatin1String("name")).toString(),
                  QStringLiteral("room102"));
+    }
+
+    // One simulator of three stands, each with its own memory file and its own line: a client
+    // holding one stand's port leaves the others free, and a backup read of two and a write to
+    // the third each meet only their own stand.
+    void standsOfOneSimulator()
+    {
+        QTemporaryDir dir;
+        QList<QByteArray> memories;
+        const auto memoryFile = [&](int n) { return dir.filePath(QStringLiteral("memory%1.bin").arg(n)); };
+        for (int n = 1; n <= 3; ++n) {
+            memories << randomMemory(4, quint32(40 + n));
+            QVERIFY(writeAll(memoryFile(n), memories.last()));
+        }
+        Simulator sim({"--packets", "4", "--memory", dir.filePath(QStringLiteral("memory{n}.bin")), "--tcp-stands", "3", "0"});
+        const QStringList stands = sim.devices(3);
+        QCOMPARE(stands.size(), 3);
+        QList<int> ports;
+        for (const QString &stand : stands) {
+            QVERIFY2(stand.startsWith(QLatin1String("tcp://127.0.0.1:")), qPrintable(stand));
+            ports << QUrl(stand).port();
+        }
+        QCOMPARE(QSet<int>(ports.begin(), ports.end()).size(), 3);
+
+        QTcpSocket holder; // as a console on the second stand would
+        holder.connectToHost(QHostAddress::LocalHost, quint16(ports[1]));
+        QVERIFY(holder.waitForConnected(2000));
+        Run r = standctl({"backup", "read", "-o", dir.filePath(QStringLiteral("{n}.bin")), "--port", stands[0], "--port",
+                          stands[2]});
+        QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("1.bin"))), memories[0]);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("2.bin"))), memories[2]);
+
+        holder.abort();
+        const QByteArray other = randomMemory(4, 99);
+        QVERIFY(writeAll(dir.filePath(QStringLiteral("other.bin")), other));
+        r = standctl({"backup", "write", dir.filePath(QStringLiteral("other.bin")), "--port", stands[1]});
+        QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
+        QTRY_COMPARE(readAll(memoryFile(2)), other);
+        QCOMPARE(readAll(memoryFile(1)), memories[0]);
+        QCOMPARE(readAll(memoryFile(3)), memories[2]);
+    }
+
+    // Command lines that would have stands share one memory file or run past the last port.
+    void simulatorOfManyStandsRefuses_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("one memory file for three stands") << QStringList{"--tcp-stands", "3", "0", "--memory", "m.bin"};
+        QTest::newRow("ports past 65535") << QStringList{"--tcp-stands", "10", "65530"};
+        QTest::newRow("beside a device") << QStringList{"--tcp-stands", "2", "0", "--device", "/dev/null"};
+    }
+    void simulatorOfManyStandsRefuses()
+    {
+        QFETCH(QStringList, args);
+        Simulator sim(args);
+        QCOMPARE(sim.exitStatus(), 2);
     }
 
     // A stand behind ser2net as users install it. Raw, in its default configuration: Nagle's

@@ -1,51 +1,49 @@
 // SPDX-License-Identifier: Apache-2.0
 // SPDX-FileCopyrightText: 2026 Stand console team
 // stand-sim: the stand's controller on a pseudo-terminal, a real serial device or a TCP port (as
-// a serial device server offers it), for the console's tests and demos. Prints the device path
-// or tcp:// address as its first line, logs every frame to stderr.
-#include "standmodel.h"
+// a serial device server offers it), or many stands each on a TCP port of its own, for the
+// console's tests, demos and benchmarks. Prints the device path or tcp:// addresses first, logs
+// every frame to stderr.
+#include "standline.h"
 
+#include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <arpa/inet.h>
-#include <deque>
 #include <fcntl.h>
+#include <memory>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace standsim;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
 struct Options
 {
     std::string device;
-    int tcpPort = -1; // serve TCP instead of a line; 0 picks a free port
+    int stands = 0;      // TCP: stands served, each on a port of its own (0: not over TCP)
+    int firstPort = -1;  // ... from this port on; 0 picks a free port for each
+    bool manyStands = false; // --tcp-stands rather than --tcp
     std::string listenAddress = "127.0.0.1";
-    int packets = 20;
-    double byteMs = 1.0417; // 10 bits at 9600 baud
-    int splitGapMs = 0;
-    int gatherMs = 0; // TCP: paced bytes leave in pieces this far apart
-    int closeAfter = 0;
     std::string memoryFile;
-    Faults faults;
+    LineOptions line;
 };
 
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: stand-sim [--device PATH | --tcp PORT [--listen ADDRESS]]\n"
-                 "                 [--packets N] [--baud 9600|0]\n"
+                 "usage: stand-sim [--device PATH | --tcp PORT | --tcp-stands N FIRST_PORT]\n"
+                 "                 [--listen ADDRESS] [--packets N] [--baud 9600|0]\n"
                  "                 [--silent A5,A7,...] [--drop-every K] [--bad-checksum]\n"
                  "                 [--garbage N] [--split-gap MS] [--close-after K] [--gather MS]\n"
                  "                 [--corrupt-packet P] [--memory FILE] [--fault-families A7,AA,...]\n"
@@ -55,10 +53,15 @@ void usage()
                  "--tcp PORT: serves one TCP client at a time on PORT (0: any free port) of\n"
                  "ADDRESS (127.0.0.1 unless given), like a serial device server; prints\n"
                  "tcp://ADDRESS:PORT first.\n"
+                 "--tcp-stands N FIRST_PORT: N stands, each with its own memory and its own\n"
+                 "paced line, on ports FIRST_PORT..FIRST_PORT+N-1 (0: any free port for each),\n"
+                 "one client at a time on each; prints each stand's tcp://ADDRESS:PORT on a line\n"
+                 "of its own, in that order. The other options apply to each stand.\n"
                  "--gather MS: a paced reply leaves in pieces, what the line has delivered\n"
                  "over MS milliseconds at a time, as a device server passes the line on.\n"
                  "--memory FILE: the settings memory is read from FILE (a backup file) when it\n"
-                 "exists, and written to it whenever a backup write completes.\n"
+                 "exists, and written to it whenever a backup write completes. With\n"
+                 "--tcp-stands, {n} in FILE is the stand's place (1..N) and {port} its port.\n"
                  "--corrupt-packet P: backup packet P is read with a wrong sum.\n"
                  "--refuse-writes: code, power and serial number writes are answered \"refused\".\n"
                  "--extra-byte: every reply ends with one byte too many.\n"
@@ -68,79 +71,95 @@ void usage()
                  "--fault-families: the faults hit only requests of these start bytes.\n");
 }
 
-bool parse(int argc, char **argv, Options &o)
+// The options that take a value; false for one it does not know.
+bool parseValue(const std::string &a, const char *v, Options &o)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&]() -> const char * { return i + 1 < argc ? argv[++i] : nullptr; };
-        const char *v = nullptr;
-        if (a == "--bad-checksum" || a == "--refuse-writes" || a == "--extra-byte" || a == "--wrong-end") {
-            (a == "--bad-checksum"    ? o.faults.badChecksum
-             : a == "--refuse-writes" ? o.faults.refuseWrites
-             : a == "--extra-byte"    ? o.faults.extraByte
-                                      : o.faults.wrongEnd) = true;
-            continue;
-        }
-        if (a == "--help" || a == "-h")
-            return false;
-        if (!(v = value()))
-            return false;
-        if (a == "--device") o.device = v;
-        else if (a == "--tcp") o.tcpPort = std::atoi(v);
-        else if (a == "--listen") o.listenAddress = v;
-        else if (a == "--packets") o.packets = std::atoi(v);
-        else if (a == "--baud") o.byteMs = std::atoi(v) > 0 ? 10000.0 / std::atoi(v) : 0.0;
-        else if (a == "--drop-every") o.faults.dropEvery = std::atoi(v);
-        else if (a == "--garbage") o.faults.garbageBytes = std::atoi(v);
-        else if (a == "--split-gap") o.splitGapMs = std::atoi(v);
-        else if (a == "--gather") o.gatherMs = std::atoi(v);
-        else if (a == "--close-after") o.closeAfter = std::atoi(v);
-        else if (a == "--corrupt-packet") o.faults.corruptPacket = std::atoi(v);
-        else if (a == "--memory") o.memoryFile = v;
-        else if (a == "--answer-slot") o.faults.answerSlot = std::atoi(v);
-        else if (a == "--change-total") {
-            const std::string at = v;
-            const std::size_t colon = at.find(':');
-            if (colon == std::string::npos)
-                return false;
-            o.faults.totalChangesAt = std::atoi(at.substr(0, colon).c_str());
-            o.faults.changedTotal = std::atoi(at.substr(colon + 1).c_str());
-        }
-        else if (a == "--silent" || a == "--fault-families") {
-            std::set<std::uint8_t> &set = a == "--silent" ? o.faults.silentFamilies : o.faults.faultFamilies;
-            std::string list = v;
-            for (std::size_t p = 0; p < list.size(); p += 3)
-                set.insert(std::uint8_t(std::strtoul(list.substr(p, 2).c_str(), nullptr, 16)));
-        } else
-            return false;
+    Faults &f = o.line.faults;
+    if (a == "--device") o.device = v;
+    else if (a == "--tcp") {
+        o.stands = 1;
+        o.firstPort = std::atoi(v);
     }
-    if (o.tcpPort > 65535 || (o.tcpPort >= 0 && !o.device.empty())) {
-        std::fprintf(stderr, "--tcp takes a port 0..65535 and goes without --device\n");
+    else if (a == "--listen") o.listenAddress = v;
+    else if (a == "--packets") o.line.packets = std::atoi(v);
+    else if (a == "--baud") o.line.byteMs = std::atoi(v) > 0 ? 10000.0 / std::atoi(v) : 0.0;
+    else if (a == "--drop-every") f.dropEvery = std::atoi(v);
+    else if (a == "--garbage") f.garbageBytes = std::atoi(v);
+    else if (a == "--split-gap") o.line.splitGapMs = std::atoi(v);
+    else if (a == "--gather") o.line.gatherMs = std::atoi(v);
+    else if (a == "--close-after") o.line.closeAfter = std::atoi(v);
+    else if (a == "--corrupt-packet") f.corruptPacket = std::atoi(v);
+    else if (a == "--memory") o.memoryFile = v;
+    else if (a == "--answer-slot") f.answerSlot = std::atoi(v);
+    else if (a == "--change-total") {
+        const std::string at = v;
+        const std::size_t colon = at.find(':');
+        if (colon == std::string::npos)
+            return false;
+        f.totalChangesAt = std::atoi(at.substr(0, colon).c_str());
+        f.changedTotal = std::atoi(at.substr(colon + 1).c_str());
+    } else if (a == "--silent" || a == "--fault-families") {
+        std::set<std::uint8_t> &set = a == "--silent" ? f.silentFamilies : f.faultFamilies;
+        const std::string list = v;
+        for (std::size_t p = 0; p < list.size(); p += 3)
+            set.insert(std::uint8_t(std::strtoul(list.substr(p, 2).c_str(), nullptr, 16)));
+    } else
+        return false;
+    return true;
+}
+
+bool checkOptions(const Options &o)
+{
+    const int lastPort = o.firstPort + (o.firstPort > 0 ? o.stands - 1 : 0);
+    if (o.stands > 0 && (o.firstPort < 0 || lastPort > 65535 || !o.device.empty())) {
+        std::fprintf(stderr, "--tcp and --tcp-stands take ports 0..65535 and go without --device\n");
         return false;
     }
-    if (o.packets < 1 || o.packets > StandModel::kMaxPackets) {
+    if (o.manyStands && (o.stands < 1 || o.stands > 10000)) {
+        std::fprintf(stderr, "--tcp-stands serves 1..10000 stands\n");
+        return false;
+    }
+    if (o.manyStands && o.stands > 1 && !o.memoryFile.empty() && o.memoryFile.find("{n}") == std::string::npos
+        && o.memoryFile.find("{port}") == std::string::npos) {
+        std::fprintf(stderr, "--memory needs {n} or {port} with --tcp-stands: a file for each stand\n");
+        return false;
+    }
+    if (o.line.packets < 1 || o.line.packets > StandModel::kMaxPackets) {
         std::fprintf(stderr, "--packets must be 1..%d\n", StandModel::kMaxPackets);
         return false;
     }
     return true;
 }
 
-Clock::time_point g_start = Clock::now();
-
-void logFrame(const char *dir, const Bytes &b)
+bool parse(int argc, char **argv, Options &o)
 {
-    const double t = std::chrono::duration<double>(Clock::now() - g_start).count();
-    std::string hex;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        char buf[4];
-        std::snprintf(buf, sizeof buf, i ? " %02X" : "%02X", b[i]);
-        hex += buf;
-        if (i == 15 && b.size() > 24) {
-            hex += " ... (" + std::to_string(b.size()) + " bytes)";
-            break;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> const char * { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--bad-checksum" || a == "--refuse-writes" || a == "--extra-byte" || a == "--wrong-end") {
+            Faults &f = o.line.faults;
+            (a == "--bad-checksum"    ? f.badChecksum
+             : a == "--refuse-writes" ? f.refuseWrites
+             : a == "--extra-byte"    ? f.extraByte
+                                      : f.wrongEnd) = true;
+            continue;
         }
+        if (a == "--help" || a == "-h")
+            return false;
+        const char *v = value();
+        if (!v)
+            return false;
+        if (a == "--tcp-stands") {
+            const char *first = value();
+            if (!first)
+                return false;
+            o.stands = std::atoi(v);
+            o.firstPort = std::atoi(first);
+            o.manyStands = true;
+        } else if (!parseValue(a, v, o))
+            return false;
     }
-    std::fprintf(stderr, "%10.3f %s %s\n", t, dir, hex.c_str());
+    return checkOptions(o);
 }
 
 bool makeRaw(int fd, bool setBaud)
@@ -157,289 +176,183 @@ bool makeRaw(int fd, bool setBaud)
     return tcsetattr(fd, TCSANOW, &t) == 0;
 }
 
-// One reply on its way out: its bytes leave no earlier than `start`, paced byte by byte.
-struct Outgoing
+// A stand's memory file: {n} is its place (1 for the first), {port} its TCP port.
+std::string memoryFileOf(std::string pattern, int n, int port)
 {
-    Bytes bytes;
-    Clock::time_point start;
-    std::size_t sent = 0;
-    std::size_t splitAt = 0; // gap fault: where the reply pauses
-    Clock::time_point lastPiece; // --gather: when the last piece left
-    bool gapTaken = false;
-};
+    for (const auto &[key, value] : {std::pair<std::string, std::string>{"{n}", std::to_string(n)},
+                                     std::pair<std::string, std::string>{"{port}", std::to_string(port)}})
+        for (std::size_t at; (at = pattern.find(key)) != std::string::npos;)
+            pattern.replace(at, key.size(), value);
+    return pattern;
+}
 
-// The simulator's one line (a pseudo-terminal, a device, or a TCP client of its own listening
-// socket) and the stand behind it.
+// The simulator's stands (one, or with --tcp-stands many) and the loop that serves them all.
 class Server
 {
 public:
-    explicit Server(const Options &o) : o_(o), model_(o.packets, o.faults), byteTime_(o.byteMs) {}
+    explicit Server(const Options &o) : o_(o) {}
 
-    // Opens the line and says where it is on standard output; nonzero: the exit status.
-    int openLine();
-    // Takes the stand's memory from --memory's file when it has one; nonzero: the exit status.
-    int loadMemory();
-    // Serves until the line closes for good; returns the exit status.
+    // Opens the lines and says where they are on standard output; nonzero: the exit status.
+    int openLines();
+    // Takes each stand's memory from its file when it has one; nonzero: the exit status.
+    int loadMemories();
+    // Serves until every line has closed for good; returns the exit status.
     int run();
 
 private:
-    int listen();
+    int openDevice();
     int openPseudoTerminal();
-    bool acceptClient();
-    void dropClient();
-    // Waits up to `timeoutMs` for requests, reads what came and queues each reply; `now` is
-    // when the wait ended. False when poll itself failed.
-    bool readRequests(int timeoutMs, Clock::time_point &now);
-    void queueReply(Exchange &e, Clock::time_point now);
-    void saveMemoryAfter(const Exchange &e);
-    // Sends what is due of the queued replies, paced like a 9600-baud line.
-    void sendDue(Clock::time_point now);
-    bool closeAfterEnough();
+    int openListeners();
+    // A listening socket on `port` (0: any free one); -1 when it cannot be had.
+    int listenOn(int port, int &boundPort);
+    bool roomForDescriptors(int stands);
 
     const Options &o_;
-    StandModel model_;
-    int fd_ = -1;
-    int keepSlave_ = -1;
-    int listenFd_ = -1;
-    std::deque<Outgoing> out_;
-    Clock::time_point lastByteIn_ = Clock::now();
-    Clock::time_point lastReplyEnd_ = Clock::now() - std::chrono::seconds(1);
-    std::chrono::duration<double, std::milli> byteTime_;
-    static constexpr std::chrono::milliseconds kMinGap{40};
+    std::vector<std::unique_ptr<StandLine>> stands_;
 };
 
-int Server::openLine()
+int Server::openLines()
 {
-    if (o_.tcpPort >= 0)
-        return listen();
+    if (o_.stands > 0)
+        return openListeners();
     if (o_.device.empty())
         return openPseudoTerminal();
-    fd_ = open(o_.device.c_str(), O_RDWR | O_NOCTTY);
-    if (fd_ < 0 || !makeRaw(fd_, true)) {
+    return openDevice();
+}
+
+int Server::openDevice()
+{
+    const int fd = open(o_.device.c_str(), O_RDWR | O_NOCTTY);
+    if (fd < 0 || !makeRaw(fd, true)) {
         std::perror(("stand-sim: " + o_.device).c_str());
         return 1;
     }
+    stands_.push_back(std::make_unique<StandLine>(o_.line, o_.memoryFile, ""));
+    stands_.back()->serveLine(fd);
     std::printf("%s\n", o_.device.c_str());
-    return 0;
-}
-
-int Server::listen()
-{
-    listenFd_ = socket(AF_INET, SOCK_STREAM, 0);
-    const int yes = 1;
-    setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(std::uint16_t(o_.tcpPort));
-    socklen_t len = sizeof addr;
-    if (inet_pton(AF_INET, o_.listenAddress.c_str(), &addr.sin_addr) != 1) {
-        std::fprintf(stderr, "stand-sim: %s is no IPv4 address\n", o_.listenAddress.c_str());
-        return 2;
-    }
-    if (listenFd_ < 0 || bind(listenFd_, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
-        || ::listen(listenFd_, 4) != 0 || getsockname(listenFd_, reinterpret_cast<sockaddr *>(&addr), &len) != 0) {
-        std::perror("stand-sim: listen");
-        return 1;
-    }
-    std::printf("tcp://%s:%u\n", o_.listenAddress.c_str(), unsigned(ntohs(addr.sin_port)));
     return 0;
 }
 
 int Server::openPseudoTerminal()
 {
-    fd_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (fd_ < 0 || grantpt(fd_) != 0 || unlockpt(fd_) != 0) {
+    const int fd = posix_openpt(O_RDWR | O_NOCTTY);
+    if (fd < 0 || grantpt(fd) != 0 || unlockpt(fd) != 0) {
         std::perror("stand-sim: pseudo-terminal");
         return 1;
     }
-    const char *name = ptsname(fd_);
+    const char *name = ptsname(fd);
     // Holding the slave open keeps the line up while the console closes and reopens it.
-    keepSlave_ = open(name, O_RDWR | O_NOCTTY);
-    if (keepSlave_ < 0 || !makeRaw(keepSlave_, false)) {
+    const int keepSlave = open(name, O_RDWR | O_NOCTTY);
+    if (keepSlave < 0 || !makeRaw(keepSlave, false)) {
         std::perror("stand-sim: slave side");
         return 1;
     }
+    stands_.push_back(std::make_unique<StandLine>(o_.line, o_.memoryFile, ""));
+    stands_.back()->serveLine(fd, keepSlave);
     std::printf("%s\n", name);
     return 0;
 }
 
-int Server::loadMemory()
+// One listening socket per stand, each address on a line of its own, in the stands' order.
+int Server::openListeners()
 {
-    if (o_.memoryFile.empty())
-        return 0;
-    FILE *f = std::fopen(o_.memoryFile.c_str(), "rb");
-    if (!f)
-        return 0;
-    Bytes data;
-    std::uint8_t buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
-        data.insert(data.end(), buf, buf + n);
-    std::fclose(f);
-    if (model_.loadMemory(data))
-        return 0;
-    std::fprintf(stderr, "stand-sim: %s holds no settings memory of 1..%d packets\n", o_.memoryFile.c_str(),
-                 StandModel::kMaxPackets);
-    return 2;
+    in_addr address{};
+    if (inet_pton(AF_INET, o_.listenAddress.c_str(), &address) != 1) {
+        std::fprintf(stderr, "stand-sim: %s is no IPv4 address\n", o_.listenAddress.c_str());
+        return 2;
+    }
+    if (!roomForDescriptors(o_.stands))
+        return 1;
+    const bool many = o_.manyStands;
+    for (int i = 0; i < o_.stands; ++i) {
+        int port = 0;
+        const int fd = listenOn(o_.firstPort == 0 ? 0 : o_.firstPort + i, port);
+        if (fd < 0)
+            return 1;
+        const std::string memory = many ? memoryFileOf(o_.memoryFile, i + 1, port) : o_.memoryFile;
+        stands_.push_back(std::make_unique<StandLine>(o_.line, memory, many ? std::to_string(port) : ""));
+        stands_.back()->serveClients(fd);
+        std::printf("tcp://%s:%d\n", o_.listenAddress.c_str(), port);
+    }
+    return 0;
 }
 
-// A device server takes one client at a time; the next waits for this one to go.
-bool Server::acceptClient()
+int Server::listenOn(int port, int &boundPort)
 {
-    fd_ = accept(listenFd_, nullptr, nullptr);
-    if (fd_ < 0)
-        return false;
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
     const int yes = 1;
-    setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    std::fprintf(stderr, "stand-sim: client connected\n");
-    out_.clear();
-    model_.dropPartial();
-    return true;
-}
-
-void Server::dropClient()
-{
-    std::fprintf(stderr, "stand-sim: client gone\n");
-    close(fd_);
-    fd_ = -1;
-}
-
-bool Server::readRequests(int timeoutMs, Clock::time_point &now)
-{
-    pollfd p{fd_, POLLIN, 0};
-    const int r = poll(&p, 1, timeoutMs);
-    now = Clock::now();
-    if (r < 0 && errno != EINTR) {
-        std::perror("stand-sim: poll");
-        return false;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(std::uint16_t(port));
+    inet_pton(AF_INET, o_.listenAddress.c_str(), &addr.sin_addr);
+    socklen_t len = sizeof addr;
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(fd, 4) != 0
+        || getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len) != 0) {
+        std::perror(("stand-sim: listen on port " + std::to_string(port)).c_str());
+        return -1;
     }
-    if (r > 0 && (p.revents & POLLIN)) {
-        std::uint8_t buf[1024];
-        const ssize_t n = read(fd_, buf, sizeof buf);
-        if (n <= 0 && listenFd_ >= 0) {
-            dropClient();
-            return true;
-        }
-        if (n > 0) {
-            lastByteIn_ = now;
-            for (Exchange &e : model_.feed(Bytes(buf, buf + n)))
-                queueReply(e, now);
-        }
-    } else if (r > 0 && (p.revents & (POLLHUP | POLLERR)) && listenFd_ >= 0) {
-        dropClient();
-    } else if (r > 0 && (p.revents & (POLLHUP | POLLERR))) {
-        usleep(20000); // nobody on the other side; keep serving
-    }
-    return true;
+    boundPort = ntohs(addr.sin_port);
+    return fd;
 }
 
-void Server::queueReply(Exchange &e, Clock::time_point now)
+// Each stand holds a listening socket and a client's; the soft limit goes as high as allowed.
+bool Server::roomForDescriptors(int stands)
 {
-    logFrame("in ", e.request);
-    saveMemoryAfter(e);
-    if (e.reply.empty()) {
-        std::fprintf(stderr, "           (no answer)\n");
-        return;
-    }
-    Outgoing g;
-    g.start = std::max(now + std::chrono::milliseconds(2), (out_.empty() ? lastReplyEnd_ : now) + kMinGap);
-    g.splitAt = o_.splitGapMs > 0 && o_.faults.hits(e.request[0]) ? e.reply.size() / 2 : 0;
-    g.bytes = std::move(e.reply);
-    out_.push_back(std::move(g));
+    constexpr rlim_t kOwn = 16;
+    const rlim_t needed = 2 * rlim_t(stands) + kOwn;
+    rlimit l{};
+    if (getrlimit(RLIMIT_NOFILE, &l) != 0 || l.rlim_cur >= needed)
+        return true;
+    l.rlim_cur = std::min(l.rlim_max, std::max(needed, l.rlim_cur));
+    setrlimit(RLIMIT_NOFILE, &l);
+    if (l.rlim_cur >= needed)
+        return true;
+    std::fprintf(stderr, "stand-sim: %d stands need %llu open files, the limit is %llu\n", stands,
+                 static_cast<unsigned long long>(needed), static_cast<unsigned long long>(l.rlim_cur));
+    return false;
 }
 
-// The last packet of a backup write taken: the memory goes to its file.
-void Server::saveMemoryAfter(const Exchange &e)
+int Server::loadMemories()
 {
-    if (o_.memoryFile.empty() || e.request[0] != 0xAB || e.request[1] != e.request[2] || e.reply.size() != 4
-        || e.reply[1] != 0x01)
-        return;
-    const Bytes mem = model_.memoryBytes();
-    if (FILE *f = std::fopen(o_.memoryFile.c_str(), "wb")) {
-        std::fwrite(mem.data(), 1, mem.size(), f);
-        std::fclose(f);
-        std::fprintf(stderr, "stand-sim: memory of %d packets written to %s\n", model_.packets, o_.memoryFile.c_str());
-    }
-}
-
-void Server::sendDue(Clock::time_point now)
-{
-    while (!out_.empty()) {
-        Outgoing &g = out_.front();
-        if (now < g.start)
-            break;
-        std::size_t due = g.bytes.size();
-        if (o_.byteMs > 0) {
-            const auto elapsed = std::chrono::duration<double, std::milli>(now - g.start);
-            due = std::min(g.bytes.size(), std::size_t(elapsed / byteTime_) + 1);
+    for (const auto &stand : stands_)
+        if (!stand->loadMemory()) {
+            std::fprintf(stderr, "stand-sim: %s holds no settings memory of 1..%d packets\n",
+                         stand->memoryFile().c_str(), StandModel::kMaxPackets);
+            return 2;
         }
-        if (g.splitAt > 0 && !g.gapTaken && due > g.splitAt)
-            due = g.splitAt;
-        // A piece leaves once the gather time has passed since the last one (or since the
-        // reply began), and with the reply's last byte.
-        const bool gathering = o_.gatherMs > 0 && due < g.bytes.size()
-                               && now - (g.sent == 0 ? g.start : g.lastPiece) < std::chrono::milliseconds(o_.gatherMs);
-        if (due > g.sent && !gathering) {
-            const ssize_t w = write(fd_, g.bytes.data() + g.sent, due - g.sent);
-            if (w > 0)
-                g.sent += std::size_t(w);
-            g.lastPiece = now;
-        }
-        if (g.splitAt > 0 && !g.gapTaken && g.sent == g.splitAt) {
-            g.gapTaken = true;
-            g.start = now + std::chrono::milliseconds(o_.splitGapMs);
-            logFrame("out", Bytes(g.bytes.begin(), g.bytes.begin() + long(g.sent)));
-            std::fprintf(stderr, "           (gap of %d ms)\n", o_.splitGapMs);
-            g.bytes.erase(g.bytes.begin(), g.bytes.begin() + long(g.sent));
-            g.sent = 0;
-            g.splitAt = 0;
-            break;
-        }
-        if (g.sent < g.bytes.size())
-            break;
-        logFrame("out", g.bytes);
-        lastReplyEnd_ = now;
-        out_.pop_front();
-        if (!out_.empty())
-            out_.front().start = std::max(out_.front().start, now + kMinGap);
-    }
-}
-
-bool Server::closeAfterEnough()
-{
-    if (o_.closeAfter <= 0 || model_.requestCount() < o_.closeAfter || !out_.empty())
-        return false;
-    std::fprintf(stderr, "stand-sim: closing the line after %d requests\n", model_.requestCount());
-    // No reconnecting either: the listening socket goes first, or a client quick to reconnect
-    // would find a connection waiting in its backlog.
-    if (listenFd_ >= 0)
-        close(listenFd_);
-    close(fd_);
-    if (keepSlave_ >= 0)
-        close(keepSlave_);
-    // Stay around a moment so the console sees a hang-up, not a vanished process.
-    sleep(1);
-    return true;
+    return 0;
 }
 
 int Server::run()
 {
-    std::fprintf(stderr, "stand-sim: serving %d packets of settings memory\n", model_.packets);
+    std::fprintf(stderr, "stand-sim: serving %d packets of settings memory\n", stands_.front()->packets());
+    std::vector<pollfd> fds(stands_.size());
     for (;;) {
-        if (listenFd_ >= 0 && fd_ < 0 && !acceptClient())
-            continue;
-        const int timeoutMs = !out_.empty() ? 1 : model_.hasPartial() ? 50 : 200;
-        Clock::time_point now;
-        if (!readRequests(timeoutMs, now))
-            return 1;
-        if (fd_ < 0)
-            continue;
-        if (model_.hasPartial() && now - lastByteIn_ > std::chrono::milliseconds(200)) {
-            std::fprintf(stderr, "           (partial request dropped)\n");
-            model_.dropPartial();
+        int timeoutMs = 200;
+        bool open = false;
+        for (std::size_t i = 0; i < stands_.size(); ++i) {
+            fds[i] = pollfd{stands_[i]->pollFd(), POLLIN, 0};
+            open = open || fds[i].fd >= 0;
+            if (fds[i].fd >= 0)
+                timeoutMs = std::min(timeoutMs, stands_[i]->timeoutMs());
         }
-        sendDue(now);
-        if (closeAfterEnough())
+        if (!open) {
+            // Stay around a moment so the console sees a hang-up, not a vanished process.
+            sleep(1);
             return 0;
+        }
+        if (poll(fds.data(), fds.size(), timeoutMs) < 0 && errno != EINTR) {
+            std::perror("stand-sim: poll");
+            return 1;
+        }
+        const Clock::time_point now = Clock::now();
+        bool nobodyThere = false;
+        for (std::size_t i = 0; i < stands_.size(); ++i)
+            if (fds[i].fd >= 0 && !stands_[i]->serve(fds[i].revents, now))
+                nobodyThere = true;
+        if (nobodyThere)
+            usleep(20000); // a pseudo-terminal's free side is closed; keep serving
     }
 }
 
@@ -455,9 +368,9 @@ int main(int argc, char **argv)
     // A client that goes away mid-reply is noticed at the next read, not by a signal.
     std::signal(SIGPIPE, SIG_IGN);
     Server server(o);
-    if (const int status = server.openLine())
+    if (const int status = server.openLines())
         return status;
-    if (const int status = server.loadMemory())
+    if (const int status = server.loadMemories())
         return status;
     std::fflush(stdout);
     return server.run();
