@@ -701,6 +701,17 @@ std::optional<UsageError> splitOptions(const QStringList &args, Parser &p)
     return std::nullopt;
 }
 
+// A command's help; on Windows, where standctl is built without Qt HTTP Server, watch's says so.
+HelpRequest helpText(const Catalogue &cat, const QString &group)
+{
+    QString text = cat(helpOf(group));
+#ifdef Q_OS_WIN
+    if (helpOf(group) == Text::CtlHelpWatch)
+        text += QLatin1Char('\n') + cat(Text::CtlWatchUnavailable);
+#endif
+    return HelpRequest{text};
+}
+
 // --version, --help, "help COMMAND", or no command at all.
 std::optional<ParseResult> helpOrUsage(const Parser &p)
 {
@@ -709,7 +720,7 @@ std::optional<ParseResult> helpOrUsage(const Parser &p)
     if (p.has("--version"))
         return HelpRequest{QStringLiteral("standctl " STAND_VERSION)};
     if (p.has("--help"))
-        return HelpRequest{cat(helpOf(group))};
+        return helpText(cat, group);
     if (group.isEmpty())
         return UsageError{cat(Text::CtlUsage)};
     if (group == kHelpCommand) {
@@ -717,7 +728,7 @@ std::optional<ParseResult> helpOrUsage(const Parser &p)
         const QString topic = p.positional.value(1);
         if (!topic.isEmpty() && topic != kHelpCommand && !commandGroups().contains(topic))
             return unknownCommand(cat, topic, commandGroups());
-        return HelpRequest{cat(helpOf(topic))};
+        return helpText(cat, topic);
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "core/link/linkengine.h"
 #include "core/text/catalogue.h"
 #include "fakes.h"
+#include "linkevents.h"
 #include "windows/linkfeedback.h"
 
 #include <QtTest>
@@ -21,19 +22,6 @@ LinkEvent linkEvent(LinkEvent::Kind kind)
     return LinkEvent{kind};
 }
 
-LinkEvent answered(frames::Family family)
-{
-    LinkEvent e{LinkEvent::Kind::Answered};
-    e.family = family;
-    return e;
-}
-
-LinkEvent statusCode(std::uint8_t code)
-{
-    LinkEvent e{LinkEvent::Kind::StatusCode};
-    e.code = code;
-    return e;
-}
 
 LinkEvent noAnswer(bool waiting)
 {

@@ -3,6 +3,7 @@
 #include "core/link/frames.h"
 #include "core/link/linkengine.h"
 #include "fakes.h"
+#include "linkevents.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -11,20 +12,6 @@ using namespace stand;
 using namespace stand::test;
 
 namespace {
-
-LinkEvent answered(frames::Family family)
-{
-    LinkEvent e{LinkEvent::Kind::Answered};
-    e.family = family;
-    return e;
-}
-
-LinkEvent statusCode(std::uint8_t code)
-{
-    LinkEvent e{LinkEvent::Kind::StatusCode};
-    e.code = code;
-    return e;
-}
 
 // An event by what it says: the family of an answer, the code of a status reply, whether a box
 // is due for a missing answer, the length of a decode.

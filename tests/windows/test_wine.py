@@ -280,6 +280,14 @@ class NetworkTransports(unittest.TestCase):
 
     KINDS = ('tcp', 'rfc2217')
 
+    def test_watch_is_left_out_and_says_so(self):
+        r = standctl('watch', '--port', 'tcp://127.0.0.1:1')
+        self.assertEqual(r.status, 2, r)
+        self.assertIn('watch is not part of this build', r.err, r)
+        r = standctl('watch', '--help')
+        self.assertEqual(r.status, 0, r)
+        self.assertIn('watch is not part of this build', r.out, r)
+
     def test_probe_backup_and_code_slot(self):
         for kind in self.KINDS:
             with self.subTest(kind), tempfile.TemporaryDirectory() as folder:

@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace stand {
 
@@ -91,31 +93,30 @@ QString probeFailureText(const Catalogue &cat, ProbeFailure failure)
 QByteArray metricsText(const FleetHealth &fleet, const Catalogue &cat)
 {
     Exposition e(cat);
-    auto probed = [](const StandHealth &s) { return s.probes > 0; };
+    using Value = std::optional<QByteArray>;
+    // A family with a sample for each stand that has a value for it.
+    auto perStand = [&](const char *name, const char *type, Text help, const std::function<Value(const StandHealth &)> &value) {
+        e.family(name, type, help);
+        for (const StandHealth &s : fleet.stands)
+            if (const Value v = value(s))
+                e.sample(s, *v);
+    };
+    auto timestamp = [](qint64 ms) { return ms > 0 ? Value(seconds(double(ms) / 1000.0)) : std::nullopt; };
 
-    e.family("stand_up", "gauge", Text::WatchMetricUp);
-    for (const StandHealth &s : fleet.stands)
-        if (probed(s))
-            e.sample(s, s.up ? "1" : "0");
-    e.family("stand_last_answer_timestamp_seconds", "gauge", Text::WatchMetricLastAnswer);
-    for (const StandHealth &s : fleet.stands)
-        if (s.lastAnswerMs > 0)
-            e.sample(s, seconds(double(s.lastAnswerMs) / 1000.0));
-    e.family("stand_probe_duration_seconds", "gauge", Text::WatchMetricProbeDuration);
-    for (const StandHealth &s : fleet.stands)
-        if (probed(s))
-            e.sample(s, seconds(s.probeSeconds));
+    perStand("stand_up", "gauge", Text::WatchMetricUp,
+             [](const StandHealth &s) { return s.probes > 0 ? Value(s.up ? "1" : "0") : std::nullopt; });
+    perStand("stand_last_answer_timestamp_seconds", "gauge", Text::WatchMetricLastAnswer,
+             [&](const StandHealth &s) { return timestamp(s.lastAnswerMs); });
+    perStand("stand_probe_duration_seconds", "gauge", Text::WatchMetricProbeDuration,
+             [](const StandHealth &s) { return s.probes > 0 ? Value(seconds(s.probeSeconds)) : std::nullopt; });
     e.family("stand_last_failure_info", "gauge", Text::WatchMetricLastFailure);
     for (const StandHealth &s : fleet.stands)
         if (s.lastFailure)
             e.sample(s, "1", "cause", QLatin1String(probeFailureLabel(*s.lastFailure)));
-    e.family("stand_last_failure_timestamp_seconds", "gauge", Text::WatchMetricLastFailureTime);
-    for (const StandHealth &s : fleet.stands)
-        if (s.lastFailureMs > 0)
-            e.sample(s, seconds(double(s.lastFailureMs) / 1000.0));
-    e.family("stand_probes_total", "counter", Text::WatchMetricProbes);
-    for (const StandHealth &s : fleet.stands)
-        e.sample(s, QByteArray::number(s.probes));
+    perStand("stand_last_failure_timestamp_seconds", "gauge", Text::WatchMetricLastFailureTime,
+             [&](const StandHealth &s) { return timestamp(s.lastFailureMs); });
+    perStand("stand_probes_total", "counter", Text::WatchMetricProbes,
+             [](const StandHealth &s) { return Value(QByteArray::number(s.probes)); });
     e.family("stand_probe_failures_total", "counter", Text::WatchMetricFailures);
     for (const StandHealth &s : fleet.stands)
         for (int f = 0; f < kProbeFailures; ++f)
