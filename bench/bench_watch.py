@@ -9,7 +9,11 @@ it (stand_watch_round_duration_seconds), with how many stands answered in it.
 Targets: CPU at most 1 % of one core, peak RSS at most 64 MB, every round within 2 s when every
 stand answers.
 
+The metrics are scraped every --scrape seconds (15, a common Prometheus interval); each scrape
+is part of standctl's CPU time.
+
 usage: bench/bench_watch.py BUILD_DIR [--stands 500] [--every 60] [--minutes 10] [--baud 9600]
+                            [--scrape 15]
 """
 import argparse, os, re, signal, socket, statistics, subprocess, tempfile, time, urllib.request
 
@@ -58,9 +62,10 @@ def main():
     ap.add_argument("--every", type=int, default=60)
     ap.add_argument("--minutes", type=float, default=10)
     ap.add_argument("--baud", type=int, default=9600)
+    ap.add_argument("--scrape", type=float, default=15)
     a = ap.parse_args()
     print(f"{a.stands} stands, a round every {a.every} s for {a.minutes} min, simulators at "
-          f"{a.baud or 'full speed'}; {load()}")
+          f"{a.baud or 'full speed'}, scraped every {a.scrape:g} s; {load()}")
     first = free_ports(a.stands)
     sim = subprocess.Popen([binary(a.build, "stand-sim"), "--baud", str(a.baud), "--tcp-stands", str(a.stands),
                             str(first)], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
@@ -79,7 +84,7 @@ def main():
         cpu0 = cpu_seconds(watch.pid)
         try:
             while time.monotonic() - t0 < a.minutes * 60:
-                time.sleep(1)
+                time.sleep(a.scrape)
                 try:
                     text = urllib.request.urlopen(f"http://127.0.0.1:{port}/metrics", timeout=5).read().decode()
                 except OSError:
