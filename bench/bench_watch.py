@@ -17,7 +17,7 @@ usage: bench/bench_watch.py BUILD_DIR [--stands 500] [--every 60] [--minutes 10]
 """
 import argparse, os, re, signal, socket, statistics, subprocess, tempfile, time, urllib.request
 
-from benchlib import binary, cpu_seconds, load
+from benchlib import binary, cpu_seconds, load, peak_rss_kib, start_stands, stop
 
 
 def free_port():
@@ -26,33 +26,9 @@ def free_port():
         return s.getsockname()[1]
 
 
-def free_ports(n):
-    """The first of n consecutive free loopback ports, tried from a high start."""
-    for first in range(20000, 60000 - n, n):
-        try:
-            socks = []
-            for p in range(first, first + n):
-                s = socket.socket()
-                s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-                s.bind(("127.0.0.1", p))
-                socks.append(s)
-            for s in socks:
-                s.close()
-            return first
-        except OSError:
-            for s in socks:
-                s.close()
-    raise RuntimeError(f"no {n} consecutive free ports")
-
-
 def metric(text, name):
     m = re.search(rf"^{name} (\S+)$", text, re.M)
     return float(m.group(1)) if m else None
-
-
-def peak_rss_kib(pid):
-    with open(f"/proc/{pid}/status") as f:
-        return int(re.search(r"VmHWM:\s+(\d+)", f.read()).group(1))
 
 
 def main():
@@ -66,10 +42,7 @@ def main():
     a = ap.parse_args()
     print(f"{a.stands} stands, a round every {a.every} s for {a.minutes} min, simulators at "
           f"{a.baud or 'full speed'}, scraped every {a.scrape:g} s; {load()}")
-    first = free_ports(a.stands)
-    sim = subprocess.Popen([binary(a.build, "stand-sim"), "--baud", str(a.baud), "--tcp-stands", str(a.stands),
-                            str(first)], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    devices = [sim.stdout.readline().strip() for _ in range(a.stands)]
+    sim, devices = start_stands(a.build, a.baud, a.stands)
     assert all(d.startswith("tcp://") for d in devices), devices[:3]
     with tempfile.TemporaryDirectory() as tmp:
         stands = os.path.join(tmp, "fleet.stands")
@@ -101,8 +74,7 @@ def main():
         finally:
             watch.send_signal(signal.SIGTERM)
             watch.wait(10)
-            sim.kill()
-            sim.wait()
+            stop([sim])
     durations = [d for d, _ in rounds]
     print(f"standctl CPU {cpu:.2f} s over {wall:.0f} s = {100 * cpu / wall:.2f} % of one core (target 1 %)")
     print(f"peak RSS {rss / 1024:.1f} MiB (target 64 MB)")

@@ -14,18 +14,12 @@ the server's start.
 """
 import argparse, os, pty, select, statistics, subprocess, tempfile, time, tty
 
+from benchlib import peak_rss_kib
+
 PROBE = bytes([0xA5, 0, 0, 0x5A])
 ANSWER = bytes([0x5A, 0, 0xFF, 0xA5])
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
-
-
-def peak_rss_kib(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    return 0
 
 
 def windows_pid(exe):

@@ -32,6 +32,15 @@ def start_stands(build, baud, count, memory_pattern=None, packets=120, extra=())
     return p, [p.stdout.readline().strip() for _ in range(count)]
 
 
+def peak_rss_kib(pid):
+    """A running process's peak resident memory so far, in KiB (0 when the system does not say)."""
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
 def stop(processes):
     for p in processes:
         p.kill()
